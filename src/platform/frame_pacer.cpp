@@ -1,0 +1,16 @@
+// The 60 Hz schedule behind every flip.
+#include "platform/frame_pacer.h"
+
+FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point now) {
+  if (!started_) {
+    started_ = true;
+    deadline_ = now + kRefreshPeriod;
+    return deadline_;
+  }
+  deadline_ += kRefreshPeriod;
+  if (now - deadline_ > kRefreshPeriod * kMaxCatchUpFrames) {
+    // Stalled: start a fresh schedule instead of racing to catch up.
+    deadline_ = now + kRefreshPeriod;
+  }
+  return deadline_;
+}

@@ -1,0 +1,60 @@
+// Running the game with no window: tests and the replay tool select the
+// headless host, script its keys tick by tick, and read back what the game
+// drew, flipped and asked to play.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+#include "platform/host.h"
+
+class HeadlessHost final : public Host {
+ public:
+  // Keys held from the next ProcessMessages on, until changed.
+  void HoldKeys(std::initializer_list<int> scan_codes);
+  void HoldKey(int scan_code, bool held);
+  void ReleaseAllKeys() { scripted_keys_ = {}; }
+
+  // Makes the next ProcessMessages report the window as closed.
+  void RequestClose() { close_requested_ = true; }
+
+  // Flips since the host opened.
+  long long flips() const { return flips_; }
+
+  bool WantsSingleInstance() const override { return false; }
+  bool Open(bool windowed, std::string& why) override;
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  void ShowCursor(bool) override {}
+  bool Pump(KeyboardState& keys, SoundSystem& sound) override;
+  void Present(const PixelBuffer& screen, bool changed) override;
+  void Close() override {}
+
+  const std::string& caption() const { return caption_; }
+
+ private:
+  KeyboardState scripted_keys_{};
+  bool close_requested_ = false;
+  long long flips_ = 0;
+  std::string caption_;
+};
+
+// Makes the next InitPlatform use a headless host (no window, no waiting),
+// and returns it. It stays valid until ShutdownPlatform.
+HeadlessHost& UseHeadlessHost();
+
+// The back screen as the game last drew it.
+const PixelBuffer& BackScreen();
+
+// Reseeds the game's random numbers (they are seeded from the clock at
+// start-up).
+void SeedRandom(std::uint32_t seed);
+
+// Every play or stop request the game makes, in order, whatever its handle.
+struct SoundRequest {
+  enum class Op { kPlay, kStop };
+  Op op;
+  int sound;
+  int mode;  // play mode; 0 for stop
+};
+void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer);

@@ -1,0 +1,43 @@
+// What differs between running in a real window and running headless:
+// opening, events and keys, presenting the back screen. Everything else
+// (drawing, images, text, sound, random numbers) is shared.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/pixel_buffer.h"
+
+class SoundSystem;
+
+// Which DirectInput scan codes count as held this tick.
+using KeyboardState = std::array<bool, kScanCodeCount>;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Only one windowed copy of the game may run; tests and replays may run
+  // beside it.
+  virtual bool WantsSingleInstance() const = 0;
+
+  // Opens the window. False, with the reason in `why`, if it cannot.
+  virtual bool Open(bool windowed, std::string& why) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void ShowCursor(bool shown) = 0;
+
+  // Handles pending events and fills `keys`. While the window is inactive
+  // or minimised it waits, with `sound` paused, until the window is active
+  // again or closed. False once the window has been closed.
+  virtual bool Pump(KeyboardState& keys, SoundSystem& sound) = 0;
+
+  // Shows `screen` (when `changed`, or when the window needs repainting)
+  // and waits for the next refresh.
+  virtual void Present(const PixelBuffer& screen, bool changed) = 0;
+
+  virtual void Close() = 0;
+};
+
+std::unique_ptr<Host> MakeSdlHost();

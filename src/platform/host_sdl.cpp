@@ -1,0 +1,193 @@
+// The real window: an SDL window whose surface shows our back screen 1:1,
+// keyboard events turned into held keys, the hold while the window is
+// inactive, and flips paced to a steady 60 Hz clock.
+#define SDL_MAIN_HANDLED  // the game keeps its own plain main()
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/frame_pacer.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/sound.h"
+
+namespace {
+
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+
+// SDL quietly falls back to an invisible window when there is no display;
+// only a driver asked for by name (as tests do) counts as a display then.
+bool IsInvisibleDriverNotAskedFor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return invisible && !(requested && std::strcmp(requested, driver) == 0);
+}
+
+class SdlHost final : public Host {
+ public:
+  ~SdlHost() override { Close(); }
+
+  bool WantsSingleInstance() const override { return true; }
+
+  bool Open(bool windowed, std::string& why) override {
+    SDL_SetMainReady();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      why = std::string("no display: ") + SDL_GetError();
+      return false;
+    }
+    video_started_ = true;
+    if (IsInvisibleDriverNotAskedFor()) {
+      why = "no display (is DISPLAY or WAYLAND_DISPLAY set?)";
+      return false;
+    }
+    const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN));
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                               flags);
+    if (!window_) {
+      why = std::string("cannot create the window: ") + SDL_GetError();
+      return false;
+    }
+    LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver());
+    return true;
+  }
+
+  void SetCaption(const std::string& caption) override {
+    if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+  }
+
+  void ShowCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+  bool Pump(KeyboardState& keys, SoundSystem& sound) override {
+    SDL_Event event;
+    while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+    if (!closed_ && !Active()) WhileInactive(sound);
+
+    // A key pressed and released within one tick still counts for that tick.
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = down_[i] || pressed_[i];
+    pressed_ = {};
+    return !closed_;
+  }
+
+  void Present(const PixelBuffer& screen, bool changed) override {
+    const auto deadline = pacer_.NextDeadline(FramePacer::Clock::now());
+    const bool show = changed || repaint_;
+    if (show) CopyToWindowSurface(screen);
+    std::this_thread::sleep_until(deadline);
+    if (show && window_) {
+      SDL_UpdateWindowSurface(window_);
+      repaint_ = false;
+    }
+  }
+
+  void Close() override {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_started_ = false;
+  }
+
+ private:
+  bool Active() const { return focused_ && !minimised_; }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+      case SDL_KEYDOWN:
+        if (!event.key.repeat) SetKey(event.key.keysym.scancode, true);
+        break;
+      case SDL_KEYUP:
+        SetKey(event.key.keysym.scancode, false);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        closed_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        down_ = {};  // keys released elsewhere never report back
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        minimised_ = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised_ = false;
+        repaint_ = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        repaint_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void SetKey(SDL_Scancode scancode, bool down) {
+    const int code = ScanCodeFromSdl(scancode);
+    if (code < 0) return;
+    down_[static_cast<std::size_t>(code)] = down;
+    if (down) pressed_[static_cast<std::size_t>(code)] = true;
+  }
+
+  // The game stands still while the window is in the background or
+  // minimised; sounds pause with it and the clock starts afresh afterwards.
+  void WhileInactive(SoundSystem& sound) {
+    sound.PauseAll();
+    LogLine("window inactive: holding the game");
+    SDL_Event event;
+    while (!closed_ && !Active()) {
+      if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
+    }
+    sound.ResumeAll();
+    pacer_.Restart();
+    repaint_ = true;
+    LogLine(closed_ ? "window closed while inactive" : "window active again");
+  }
+
+  void CopyToWindowSurface(const PixelBuffer& screen) {
+    if (!window_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const int width = std::min(surface->w, screen.width);
+    const int height = std::min(surface->h, screen.height);
+    SDL_LockSurface(surface);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.pixels.data(),
+                      screen.width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format, surface->pixels,
+                      surface->pitch);
+    SDL_UnlockSurface(surface);
+  }
+
+  SDL_Window* window_ = nullptr;
+  bool video_started_ = false;
+  bool closed_ = false;
+  bool focused_ = true;  // until the window manager says otherwise
+  bool minimised_ = false;
+  bool repaint_ = true;
+  KeyboardState down_{};
+  KeyboardState pressed_{};
+  FramePacer pacer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }

@@ -1,0 +1,22 @@
+// The game names its files the Windows way; these turn such names into
+// paths the host understands.
+#include "platform/paths.h"
+
+#include <string>
+
+std::filesystem::path GamePathToHost(std::string_view game_path) {
+  std::string host(game_path);
+  for (char& c : host) {
+    if (c == '\\') c = '/';
+  }
+  // The original file system dropped trailing blanks from a file name, and
+  // one of the game's paths relies on that.
+  while (!host.empty() && host.back() == ' ') host.pop_back();
+  return std::filesystem::path(host).make_preferred();
+}
+
+std::filesystem::path AbsoluteGamePath(std::string_view game_path) {
+  std::error_code ignored;
+  auto absolute = std::filesystem::absolute(GamePathToHost(game_path), ignored);
+  return absolute.lexically_normal();
+}

@@ -1,0 +1,244 @@
+// The platform operations the game calls, over one host (a real window or
+// headless) and the shared pieces: back screen, images, text, keys, random
+// numbers, sound and the log.
+#include "platform/platform.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/back_screen.h"
+#include "platform/headless.h"
+#include "platform/image.h"
+#include "platform/instance_lock.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+
+namespace {
+
+struct Platform {
+  std::unique_ptr<Host> host;
+  bool windowed = true;
+  bool open = false;
+  bool closed = false;  // once set, ProcessMessages returns -1 for good
+  InstanceLock lock;
+  PixelBuffer back_screen{kScreenWidth, kScreenHeight};
+  bool screen_changed = true;
+  ImageTable images;
+  SoundSystem sound;
+  GameRandom random;
+  KeyboardState keys{};
+  std::function<void(const SoundRequest&)> sound_observer;
+};
+
+Platform& P() {
+  static Platform platform;
+  return platform;
+}
+
+// The next host to open, when a test or replay asked for a headless one.
+std::unique_ptr<HeadlessHost>& PendingHeadlessHost() {
+  static std::unique_ptr<HeadlessHost> pending;
+  return pending;
+}
+
+std::uint32_t ClockSeed() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return static_cast<std::uint32_t>(ms.count());
+}
+
+void LogMissingFile(const char* what, const char* path) {
+  LogLine(std::string(what) + " could not be opened: " + AbsoluteGamePath(path).string());
+}
+
+}  // namespace
+
+HeadlessHost& UseHeadlessHost() {
+  auto& pending = PendingHeadlessHost();
+  pending = std::make_unique<HeadlessHost>();
+  return *pending;
+}
+
+const PixelBuffer& BackScreen() { return P().back_screen; }
+void SeedRandom(std::uint32_t seed) { P().random.Seed(seed); }
+void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer) {
+  P().sound_observer = std::move(observer);
+}
+
+void ChangeWindowMode(int windowed) { P().windowed = windowed != 0; }
+
+int InitPlatform() {
+  Platform& p = P();
+  if (p.open) return 0;
+  p.closed = false;
+  if (PendingHeadlessHost()) {
+    p.host = std::move(PendingHeadlessHost());
+  } else {
+    p.host = MakeSdlHost();
+  }
+
+  // A second copy must not touch the running copy's log, so the lock comes
+  // before the log is re-created.
+  std::string why;
+  if (p.host->WantsSingleInstance() && !p.lock.Acquire(why)) {
+    std::fprintf(stderr, "pellatine: %s\n", why.c_str());
+    p.host.reset();
+    p.closed = true;
+    return -1;
+  }
+  OpenLog();
+  LogLine("Pellatine starting");
+  if (!p.host->Open(p.windowed, why)) {
+    LogError("initialisation failed: " + why);
+    p.host.reset();
+    p.lock.Release();
+    p.closed = true;
+    return -1;
+  }
+  p.open = true;
+  p.back_screen = PixelBuffer(kScreenWidth, kScreenHeight);
+  p.screen_changed = true;
+  p.keys = {};
+  p.random.Seed(ClockSeed());
+  p.sound.Open();
+  return 0;
+}
+
+void ShutdownPlatform() {
+  Platform& p = P();
+  if (p.open) {
+    p.sound.Close();
+    p.images.Clear();
+    p.host->Close();
+    LogLine("Pellatine shut down");
+  }
+  p.host.reset();
+  p.open = false;
+  p.closed = true;
+  p.sound_observer = nullptr;
+  CloseLog();
+  p.lock.Release();
+}
+
+void SetDrawTarget(int) {
+  // The back screen is the only target the game draws to.
+}
+
+void ShowMouseCursor(int shown) {
+  if (P().open) P().host->ShowCursor(shown != 0);
+}
+
+void SetWindowCaption(const char* text) {
+  if (P().open && text) P().host->SetCaption(text);
+}
+
+int ProcessMessages() {
+  Platform& p = P();
+  if (!p.open || p.closed) return -1;
+  if (!p.host->Pump(p.keys, p.sound)) {
+    p.closed = true;
+    return -1;
+  }
+  return 0;
+}
+
+void ClearDrawTarget() {
+  Platform& p = P();
+  std::fill(p.back_screen.pixels.begin(), p.back_screen.pixels.end(), kBlack);
+  p.screen_changed = true;
+}
+
+void Flip() {
+  Platform& p = P();
+  if (!p.open) return;
+  p.host->Present(p.back_screen, p.screen_changed);
+  p.screen_changed = false;
+}
+
+int LoadImage(const char* path) {
+  Platform& p = P();
+  if (!p.open || !path) return -1;
+  auto image = DecodeBmpFile(GamePathToHost(path));
+  if (!image) {
+    LogMissingFile("image", path);
+    return -1;
+  }
+  return p.images.Add(std::move(*image));
+}
+
+int LoadSound(const char* path, int playback_buffers) {
+  Platform& p = P();
+  if (!p.open || !path) return -1;
+  return p.sound.Load(GamePathToHost(path), playback_buffers);
+}
+
+int DrawImage(int x, int y, int image, int transparent) {
+  Platform& p = P();
+  const Image* found = p.images.Find(image);
+  if (!found) return -1;
+  DrawImageOnto(p.back_screen, *found, x, y, transparent != 0);
+  p.screen_changed = true;
+  return 0;
+}
+
+int DrawImageFile(int x, int y, const char* path, int transparent) {
+  Platform& p = P();
+  if (!path) return -1;
+  auto image = DecodeBmpFile(GamePathToHost(path));
+  if (!image) {
+    LogMissingFile("image", path);
+    return -1;
+  }
+  DrawImageOnto(p.back_screen, *image, x, y, transparent != 0);
+  p.screen_changed = true;
+  return 0;
+}
+
+std::uint32_t Colour(int red, int green, int blue) { return PackRgb(red, green, blue); }
+
+int DrawText(int x, int y, const char* text, std::uint32_t colour, std::uint32_t) {
+  Platform& p = P();
+  if (!text) return -1;
+  DrawSjisText(p.back_screen, x, y, text, colour);
+  p.screen_changed = true;
+  return 0;
+}
+
+int DrawFormattedText(int x, int y, std::uint32_t colour, const char* format, ...) {
+  if (!format) return -1;
+  char buffer[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return DrawText(x, y, buffer, colour, 0);
+}
+
+int KeyHeld(int scan_code) {
+  const Platform& p = P();
+  if (scan_code < 0 || scan_code >= kScanCodeCount) return 0;
+  if (p.keys[static_cast<std::size_t>(scan_code)]) return 1;
+  // Either Enter key counts as Enter.
+  if (scan_code == kKeyEnter && p.keys[kKeyKeypadEnter]) return 1;
+  return 0;
+}
+
+int Random(int maximum) { return P().random.Next(maximum); }
+
+int PlaySound(int sound, int mode, int from_start) {
+  Platform& p = P();
+  if (p.sound_observer) p.sound_observer({SoundRequest::Op::kPlay, sound, mode});
+  return p.sound.Play(sound, mode, from_start != 0);
+}
+
+int StopSound(int sound) {
+  Platform& p = P();
+  if (p.sound_observer) p.sound_observer({SoundRequest::Op::kStop, sound, 0});
+  return p.sound.Stop(sound);
+}
