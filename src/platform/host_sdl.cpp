@@ -54,6 +54,7 @@ class SdlHost final : public Host {
       return false;
     }
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver());
+    log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
     return true;
   }
 
@@ -83,6 +84,8 @@ class SdlHost final : public Host {
       SDL_UpdateWindowSurface(window_);
       repaint_ = false;
     }
+    // With PELLATINE_LOG_FLIPS set, the log shows the game's own pace.
+    if (log_flips_ && ++flips_ % kFlipsPerLogLine == 0) LogLine("flips: " + std::to_string(flips_));
   }
 
   void Close() override {
@@ -186,6 +189,9 @@ class SdlHost final : public Host {
   KeyboardState down_{};
   KeyboardState pressed_{};
   FramePacer pacer_;
+  static constexpr long long kFlipsPerLogLine = 60;
+  bool log_flips_ = false;
+  long long flips_ = 0;
 };
 
 }  // namespace
