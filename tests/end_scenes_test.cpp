@@ -1,0 +1,112 @@
+// The game-clear and game-over scenes, and whole rounds from title to
+// title through the reset.
+#include "game_fixture.h"
+
+namespace {
+
+using EndScenesTest = GameTest;
+
+int WhitePixelsIn(int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) count += BackScreen().at(x, y) == PackRgb(255, 255, 255);
+  return count;
+}
+
+TEST_F(EndScenesTest, GameClearPlaysOnceStopsTheMusicEveryTickAndForgivesRetries) {
+  scene = SCENE_GAME_CLEAR;
+  retry_count = 4;
+  Ticks(3);
+  EXPECT_EQ(CountPlays(kClear), 1);
+  EXPECT_EQ(CountStops(kBattle), 3);
+  EXPECT_EQ(retry_count, 0);
+  EXPECT_EQ(scene, SCENE_GAME_CLEAR);
+  // "GAME CLEAR", the prompt and the credits line.
+  EXPECT_GT(WhitePixelsIn(280, 230, 360, 246), 50);
+  EXPECT_GT(WhitePixelsIn(220, 250, 412, 266), 100);
+  EXPECT_GT(WhitePixelsIn(50, 280, 600, 296), 200);
+  retry_count = 9;
+  Tick();
+  EXPECT_EQ(retry_count, 0);
+  Tick({kKeyEnter});
+  EXPECT_EQ(scene, SCENE_RESET);
+}
+
+TEST_F(EndScenesTest, GameOverPlaysOnceStopsTheMusicEveryTickAndKeepsRetries) {
+  scene = SCENE_GAME_OVER;
+  retry_count = 4;
+  Ticks(3);
+  EXPECT_EQ(CountPlays(kOver), 1);
+  EXPECT_EQ(CountStops(kBattle), 3);
+  EXPECT_EQ(retry_count, 4);
+  EXPECT_GT(WhitePixelsIn(280, 230, 360, 246), 50);
+  EXPECT_EQ(WhitePixelsIn(50, 280, 600, 296), 0);
+  Tick({kKeyKeypadEnter});
+  EXPECT_EQ(scene, SCENE_RESET);
+}
+
+TEST_F(EndScenesTest, EnterHeldAsTheRoundEndsLeavesAfterOneTickAndTheJingleGoesOn) {
+  scene = SCENE_GAME_OVER;
+  Tick({kKeyEnter});
+  EXPECT_EQ(scene, SCENE_RESET);
+  Tick({kKeyEnter});
+  Tick({kKeyEnter});
+  EXPECT_EQ(scene, SCENE_TITLE);
+  EXPECT_EQ(CountPlays(kOver), 1);
+  EXPECT_EQ(CountStops(kOver), 0);
+  EXPECT_EQ(CountPlays(kTitle), 1);
+}
+
+class RoundCycleTest : public GameTest {
+ protected:
+  // Plays a battle standing still until a launcher's shot lands.
+  void LoseTheBattle() {
+    for (int tick = 0; tick < 2000 && scene == SCENE_BATTLE; ++tick) Tick();
+    ASSERT_EQ(scene, SCENE_GAME_OVER);
+  }
+  // Sets up a fifth hit for the coming tick.
+  static void ArrangeTheWinningHit() {
+    defeat_count = 4;
+    enemy_x = 200;
+    enemy_dx = 0;
+    player_shot_active = true;
+    player_shot_x = 210;
+    player_shot_y = 52;
+  }
+  void StartBattleAndCheckRetries(int expected) {
+    ASSERT_EQ(scene, SCENE_TITLE);
+    Tick({kKeySpace});
+    Tick();
+    ASSERT_EQ(scene, SCENE_BATTLE);
+    EXPECT_EQ(retry_count, expected);
+  }
+};
+
+TEST_F(RoundCycleTest, RetriesCountGameOversAndAClearStartsAgainFromOne) {
+  StartBattleAndCheckRetries(0);
+  LoseTheBattle();
+  Tick({kKeyEnter});
+  EXPECT_EQ(Tick(), 1);  // the reset tick
+  StartBattleAndCheckRetries(1);
+  LoseTheBattle();
+  Tick({kKeyEnter});
+  Tick();
+  StartBattleAndCheckRetries(2);
+
+  ArrangeTheWinningHit();
+  Tick();
+  ASSERT_EQ(scene, SCENE_GAME_CLEAR);
+  Tick();
+  EXPECT_EQ(retry_count, 0);  // shown as 0 on the clear screen
+  Tick({kKeyEnter});
+  Tick();
+  StartBattleAndCheckRetries(1);
+
+  // One jingle of each kind per round, one battle music start per battle.
+  EXPECT_EQ(CountPlays(kTitle), 4);
+  EXPECT_EQ(CountPlays(kBattle), 4);
+  EXPECT_EQ(CountPlays(kOver), 2);
+  EXPECT_EQ(CountPlays(kClear), 1);
+}
+
+}  // namespace
