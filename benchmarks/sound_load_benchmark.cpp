@@ -1,0 +1,105 @@
+// Loading the game's four sounds through SoundSystem::Load beside decoding the
+// same files with libvorbisfile alone: the load should cost little more than
+// the decode itself (no resampling, no extra copies worth noticing).
+//
+// Runs on SDL's dummy audio driver unless SDL_AUDIODRIVER says otherwise.
+// Falls back to the test fixtures while the game's sounds are missing.
+#include <benchmark/benchmark.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sound.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = PELLATINE_SOURCE_DIR;
+
+std::vector<fs::path> SoundFiles() {
+  const fs::path game = kSourceDir / "Vorlane";
+  std::vector<fs::path> files = {
+      game / "taitoru se_quorvelin_retro25.ogg",
+      game / "game_quorvelin_1_battle05.ogg",
+      game / "kuria se_quorvelin_onepoint01.ogg",
+      game / "over se_quorvelin_onepoint31.ogg",
+  };
+  for (const fs::path& file : files) {
+    if (!fs::exists(file)) {
+      static const bool warned = [&] {
+        std::fprintf(stderr, "%s is missing: timing the test fixtures instead\n", file.string().c_str());
+        return true;
+      }();
+      (void)warned;
+      const fs::path fixtures = kSourceDir / "tests" / "fixtures" / "sound";
+      return {fixtures / "tone_300hz_300ms.ogg", fixtures / "noise_300ms.ogg"};
+    }
+  }
+  return files;
+}
+
+// Decodes a whole file to 16-bit native-endian PCM kept in memory, as a
+// loader that stores the samples would.
+std::vector<char> DecodeWithVorbisfile(const fs::path& path) {
+  std::vector<char> pcm;
+  OggVorbis_File vorbis;
+  if (ov_fopen(path.string().c_str(), &vorbis) != 0) return pcm;
+  const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
+  const vorbis_info* info = ov_info(&vorbis, -1);
+  if (frames > 0 && info != nullptr) pcm.reserve(static_cast<std::size_t>(frames) * 2u * static_cast<std::size_t>(info->channels));
+  char block[4096];
+  int section = 0;
+  for (;;) {
+    const long got = ov_read(&vorbis, block, sizeof block, 0, 2, 1, &section);
+    if (got <= 0) break;
+    pcm.insert(pcm.end(), block, block + got);
+  }
+  ov_clear(&vorbis);
+  return pcm;
+}
+
+void DecodeAloneWithVorbisfile(benchmark::State& state) {
+  const std::vector<fs::path> files = SoundFiles();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const fs::path& file : files) {
+      const std::vector<char> pcm = DecodeWithVorbisfile(file);
+      if (pcm.empty()) state.SkipWithError(("could not decode " + file.string()).c_str());
+      bytes += pcm.size();
+      benchmark::DoNotOptimize(pcm.data());
+    }
+  }
+  state.counters["pcm_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(DecodeAloneWithVorbisfile)->Unit(benchmark::kMillisecond);
+
+void LoadThroughSoundSystem(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::vector<fs::path> files = SoundFiles();
+  SoundSystem sound;
+  if (!sound.Open()) {
+    state.SkipWithError("no audio device");
+    return;
+  }
+  for (auto _ : state) {
+    for (const fs::path& file : files) {
+      if (sound.Load(file, 3) < 0) state.SkipWithError(("could not load " + file.string()).c_str());
+    }
+    // Freeing the chunks is not part of loading them.
+    state.PauseTiming();
+    sound.Close();
+    sound.Open();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(LoadThroughSoundSystem)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

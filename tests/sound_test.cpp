@@ -1,0 +1,301 @@
+// Sound output as heard: SDL's disk audio driver writes the mixed stream to a
+// file in real time, and the tests read it back to see when sounds start,
+// stop, overlap and loop. Fixtures (tests/fixtures/sound) are 0.3 s long.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRate = 44100;
+constexpr std::size_t kFixtureFrames = kRate * 3 / 10;  // 0.3 s
+// The mixer writes exact zeros when nothing plays; anything louder sounds.
+constexpr int kSilence = 64;
+// Quiet stretches shorter than this (a sine's zero crossing) do not split a sound.
+constexpr std::size_t kMergeGap = 100;
+
+const fs::path kFixtures = fs::path(PELLATINE_SOURCE_DIR) / "tests" / "fixtures" / "sound";
+const fs::path kTone = kFixtures / "tone_300hz_300ms.ogg";
+const fs::path kNoise = kFixtures / "noise_300ms.ogg";
+
+void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::size_t Ms(int milliseconds) { return static_cast<std::size_t>(milliseconds) * kRate / 1000; }
+
+// A stretch of the recording that sounds, [begin, end) in frames.
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t length() const { return end - begin; }
+};
+
+std::vector<Span> SoundingSpans(const std::vector<int16_t>& samples) {
+  std::vector<Span> spans;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) <= kSilence) continue;
+    if (!spans.empty() && i - spans.back().end < kMergeGap) {
+      spans.back().end = i + 1;
+    } else {
+      spans.push_back({i, i + 1});
+    }
+  }
+  return spans;
+}
+
+std::size_t LongestQuietRun(const std::vector<int16_t>& samples, Span span) {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (std::size_t i = span.begin; i < span.end; ++i) {
+    run = std::abs(samples[i]) <= kSilence ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+double Rms(const std::vector<int16_t>& samples, std::size_t begin, std::size_t end) {
+  double sum = 0;
+  for (std::size_t i = begin; i < end; ++i) sum += double(samples[i]) * samples[i];
+  return std::sqrt(sum / double(end - begin));
+}
+
+class SoundOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pellatine_sound_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) saved_driver_ = driver;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir_ / "output.raw").c_str(), 1);
+    OpenLog((dir_ / "Log.txt").string());
+  }
+
+  void TearDown() override {
+    sound_.Close();
+    CloseLog();
+    if (saved_driver_) {
+      setenv("SDL_AUDIODRIVER", saved_driver_->c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    fs::remove_all(dir_);
+  }
+
+  // Opens the device and checks the format the recording will be read in.
+  void OpenDevice() {
+    ASSERT_TRUE(sound_.Open());
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    ASSERT_EQ(rate, kRate);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    ASSERT_EQ(channels, 2);
+  }
+
+  // Closes the device and returns the left channel of everything it played
+  // (the fixtures are mono, so both channels carry the same).
+  std::vector<int16_t> Recording() {
+    sound_.Close();
+    std::ifstream file(dir_ / "output.raw", std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<int16_t> left(bytes.size() / 4);
+    for (std::size_t frame = 0; frame < left.size(); ++frame) std::memcpy(&left[frame], &bytes[frame * 4], 2);
+    return left;
+  }
+
+  std::string LogText() const {
+    std::ifstream file(dir_ / "Log.txt", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+  std::optional<std::string> saved_driver_;
+  SoundSystem sound_;
+};
+
+TEST_F(SoundOutputTest, OneShotPlaysItsWholeLengthOnceThenFallsSilent) {
+  OpenDevice();
+  const int tone = sound_.Load(kTone, 3);
+  ASSERT_GE(tone, 0);
+  ASSERT_EQ(sound_.Play(tone, kPlayOnce, true), 0);
+  Wait(600);
+
+  const std::vector<int16_t> samples = Recording();
+  const std::vector<Span> spans = SoundingSpans(samples);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_NEAR(double(spans[0].length()), double(kFixtureFrames), 50.0);
+  EXPECT_GT(samples.size() - spans[0].end, Ms(150));
+}
+
+TEST_F(SoundOutputTest, LoopRepeatsWithNoGapAtTheSeamUntilStopped) {
+  OpenDevice();
+  const int tone = sound_.Load(kTone, 3);
+  ASSERT_GE(tone, 0);
+  ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
+  Wait(1000);
+  ASSERT_EQ(sound_.Stop(tone), 0);
+  Wait(200);
+
+  const std::vector<int16_t> samples = Recording();
+  const std::vector<Span> spans = SoundingSpans(samples);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_GT(spans[0].length(), 3 * kFixtureFrames);
+  // A 300 Hz sine at half scale spends at most a sample or two near zero.
+  EXPECT_LE(LongestQuietRun(samples, spans[0]), 3u);
+  EXPECT_GT(samples.size() - spans[0].end, Ms(100));
+}
+
+// Stopping a sound silences all its copies and leaves other sounds, which
+// have channels of their own, playing on.
+TEST_F(SoundOutputTest, StopSilencesEveryCopyOfThatSoundOnly) {
+  OpenDevice();
+  const int tone = sound_.Load(kTone, 3);
+  const int noise = sound_.Load(kNoise, 3);
+  ASSERT_GE(tone, 0);
+  ASSERT_GE(noise, 0);
+  ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
+  for (int copy = 0; copy < 3; ++copy) {
+    ASSERT_EQ(sound_.Play(noise, kPlayLoop, true), 0);
+    Wait(50);
+  }
+  Wait(150);
+  ASSERT_EQ(sound_.Stop(noise), 0);
+  Wait(300);
+  ASSERT_EQ(sound_.Stop(tone), 0);
+  Wait(300);
+
+  const std::vector<int16_t> samples = Recording();
+  const std::vector<Span> spans = SoundingSpans(samples);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_GT(samples.size() - spans[0].end, Ms(200));
+  // Just before the tone's stop only the half-scale tone is left.
+  ASSERT_GT(spans[0].length(), Ms(600));
+  int16_t peak = 0;
+  for (std::size_t i = spans[0].end - Ms(150); i < spans[0].end; ++i) peak = std::max<int16_t>(peak, int16_t(std::abs(samples[i])));
+  EXPECT_NEAR(peak, 16384, 1200);
+}
+
+// A replay while the sound still plays takes the next buffer: with two
+// buffers both copies sound together (uncorrelated noise adds up to √2 times
+// the level); with one the first copy is cut and the level stays the same.
+TEST_F(SoundOutputTest, ReplayWhileSoundingOverlapsOnlyWithASpareBuffer) {
+  struct Case {
+    int buffers;
+    double min_level_ratio;
+    double max_level_ratio;
+  };
+  for (const Case& c : {Case{2, 1.25, 1.6}, Case{1, 0.85, 1.15}}) {
+    SCOPED_TRACE(c.buffers);
+    OpenDevice();
+    const int noise = sound_.Load(kNoise, c.buffers);
+    ASSERT_GE(noise, 0);
+    ASSERT_EQ(sound_.Play(noise, kPlayOnce, true), 0);
+    Wait(100);
+    ASSERT_EQ(sound_.Play(noise, kPlayOnce, true), 0);
+    Wait(500);
+
+    const std::vector<int16_t> samples = Recording();
+    const std::vector<Span> spans = SoundingSpans(samples);
+    ASSERT_EQ(spans.size(), 1u);
+    // Either way the second copy plays in full, so it starts one fixture
+    // length before the end.
+    ASSERT_GT(spans[0].length(), kFixtureFrames + Ms(50));
+    const std::size_t second_start = spans[0].end - kFixtureFrames;
+    const std::size_t first_end = spans[0].begin + kFixtureFrames;
+    const std::size_t margin = Ms(5);
+    const double alone = Rms(samples, spans[0].begin + margin, second_start - margin);
+    const double together = Rms(samples, second_start + margin, std::min(first_end, spans[0].end) - margin);
+    EXPECT_GT(together / alone, c.min_level_ratio);
+    EXPECT_LT(together / alone, c.max_level_ratio);
+  }
+}
+
+// A one-shot paused half way carries on from the sample where it stopped; a
+// loop stopped while paused stays stopped after the resume.
+TEST_F(SoundOutputTest, PauseHoldsSoundsWhereTheyAreAndStoppedOnesStayStopped) {
+  OpenDevice();
+  const int tone = sound_.Load(kTone, 3);
+  ASSERT_GE(tone, 0);
+  ASSERT_EQ(sound_.Play(tone, kPlayOnce, true), 0);
+  Wait(150);
+  sound_.PauseAll();
+  Wait(300);
+  sound_.ResumeAll();
+  Wait(350);
+  ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
+  Wait(150);
+  sound_.PauseAll();
+  ASSERT_EQ(sound_.Stop(tone), 0);
+  sound_.ResumeAll();
+  Wait(300);
+
+  const std::vector<int16_t> samples = Recording();
+  const std::vector<Span> spans = SoundingSpans(samples);
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_GT(spans[1].begin - spans[0].end, Ms(200));
+  EXPECT_NEAR(double(spans[0].length() + spans[1].length()), double(kFixtureFrames), 50.0);
+  EXPECT_GT(samples.size() - spans[2].end, Ms(200));
+}
+
+TEST_F(SoundOutputTest, UnreadableFilesGiveNoHandleAndLogTheirAbsolutePath) {
+  OpenDevice();
+  std::ifstream tone_file(kTone, std::ios::binary);
+  const std::string tone_bytes{std::istreambuf_iterator<char>(tone_file), std::istreambuf_iterator<char>()};
+  const fs::path garbage = dir_ / "garbage.ogg";
+  std::ofstream(garbage, std::ios::binary) << std::string(4000, 'x');
+  const fs::path truncated = dir_ / "truncated.ogg";
+  // Cut inside its audio: the headers read but no sample decodes.
+  std::ofstream(truncated, std::ios::binary) << tone_bytes.substr(0, tone_bytes.size() - 300);
+
+  for (const fs::path& path : {dir_ / "missing.ogg", garbage, truncated}) {
+    SCOPED_TRACE(path.string());
+    // Loaded through a relative path, logged with the absolute one.
+    const fs::path relative = fs::relative(path);
+    EXPECT_EQ(sound_.Load(relative, 3), -1);
+    EXPECT_NE(LogText().find(path.string()), std::string::npos);
+  }
+  for (const int bad_handle : {-1, 0, 7}) {
+    EXPECT_EQ(sound_.Play(bad_handle, kPlayOnce, true), -1);
+    EXPECT_EQ(sound_.Stop(bad_handle), -1);
+  }
+}
+
+TEST_F(SoundOutputTest, WithNoAudioDeviceTheGameRunsOnSilently) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  EXPECT_FALSE(sound_.Open());
+  EXPECT_FALSE(sound_.IsOpen());
+  EXPECT_NE(LogText().find("no_such_driver"), std::string::npos) << LogText();
+
+  EXPECT_EQ(sound_.Load(kTone, 3), -1);
+  EXPECT_EQ(sound_.Play(0, kPlayOnce, true), -1);
+  EXPECT_EQ(sound_.Stop(0), -1);
+  sound_.PauseAll();
+  sound_.ResumeAll();
+  sound_.Close();
+  EXPECT_FALSE(sound_.IsOpen());
+}
+
+}  // namespace
