@@ -37,6 +37,10 @@ class SdlHost final : public Host {
 
   bool Open(bool windowed, std::string& why) override {
     SDL_SetMainReady();
+    // Copy the back screen straight into the window (shared memory under X)
+    // rather than through an OpenGL texture: under a software GL the texture
+    // path costs several times the CPU for the same picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why = std::string("no display: ") + SDL_GetError();
       return false;
@@ -173,10 +177,20 @@ class SdlHost final : public Host {
     if (!surface) return;
     const int width = std::min(surface->w, screen.width);
     const int height = std::min(surface->h, screen.height);
+    const int screen_pitch = screen.width * static_cast<int>(sizeof(std::uint32_t));
     SDL_LockSurface(surface);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.pixels.data(),
-                      screen.width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format, surface->pixels,
-                      surface->pitch);
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+      // Same layout as ours (the alpha byte is ignored): plain row copies.
+      for (int y = 0; y < height; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)],
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+      }
+    } else {
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.pixels.data(), screen_pitch, format,
+                        surface->pixels, surface->pitch);
+    }
     SDL_UnlockSurface(surface);
   }
 

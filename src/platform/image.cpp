@@ -13,6 +13,42 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// The common case, 24-bit files, unpacked directly: the background is
+// decoded on every tick, and SDL's general converter is several times slower.
+void Unpack24Bit(const SDL_Surface& surface, PixelBuffer& out) {
+  const SDL_PixelFormat& f = *surface.format;
+  const std::uint32_t r_mask = f.Rmask, g_mask = f.Gmask, b_mask = f.Bmask;
+  const int r_shift = f.Rshift, g_shift = f.Gshift, b_shift = f.Bshift;
+  // BMP files store blue, green, red: already our order once read as a
+  // little-endian number.
+  const bool same_order = r_mask == 0xFF0000u && g_mask == 0xFF00u && b_mask == 0xFFu;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* in = static_cast<const std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+    std::uint32_t* row = &out.at(0, y);
+    const int width = surface.w;
+    for (int x = 0; x < width; ++x, in += 3) {
+      const std::uint32_t v = in[0] | (in[1] << 8) | (static_cast<std::uint32_t>(in[2]) << 16);
+      if (same_order) {
+        row[x] = kOpaque | v;
+      } else {
+        row[x] = kOpaque | (((v & r_mask) >> r_shift) << 16) | (((v & g_mask) >> g_shift) << 8) |
+                 ((v & b_mask) >> b_shift);
+      }
+    }
+  }
+}
+
+bool UnpackAny(SDL_Surface& surface, Image& image) {
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) return false;
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) image.pixels.at(x, y) = image.has_alpha ? row[x] : (row[x] | kOpaque);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Image> DecodeBmpFile(const std::filesystem::path& path) {
@@ -22,16 +58,12 @@ std::optional<Image> DecodeBmpFile(const std::filesystem::path& path) {
   Image image;
   // 32-bit files that carry a real alpha channel keep it.
   image.has_alpha = loaded->format->Amask != 0 && loaded->format->BitsPerPixel == 32;
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) return std::nullopt;
-
-  image.pixels = PixelBuffer(argb->w, argb->h);
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                              static_cast<std::ptrdiff_t>(y) * argb->pitch);
-    for (int x = 0; x < argb->w; ++x) {
-      image.pixels.at(x, y) = image.has_alpha ? row[x] : (row[x] | kOpaque);
-    }
+  image.pixels = PixelBuffer(loaded->w, loaded->h);
+  if (loaded->format->BytesPerPixel == 3 && SDL_LockSurface(loaded.get()) == 0) {
+    Unpack24Bit(*loaded, image.pixels);
+    SDL_UnlockSurface(loaded.get());
+  } else if (!UnpackAny(*loaded, image)) {
+    return std::nullopt;
   }
   return image;
 }
