@@ -1,0 +1,101 @@
+// The input script and the command line: what each accepts, and that every
+// rejected line is named by its number and the reason.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "command_line.h"
+#include "input_script.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::optional<InputScript> Parse(const std::string& text, ScriptError& error) {
+  std::istringstream in(text);
+  return ParseInputScript(in, error);
+}
+
+TEST(InputScript, ReadsCountsKeysCommentsAndBlankLines) {
+  ScriptError error;
+  const auto script = Parse("# title\n\n3\r\n  2 space left   # fire while moving\n1 right enter 28 156 0 255\n", error);
+  ASSERT_TRUE(script) << error.line << ": " << error.reason;
+  ASSERT_EQ(script->segments.size(), 3u);
+  EXPECT_EQ(script->total_ticks, 6u);
+  EXPECT_TRUE(script->segments[0].keys.empty());
+  EXPECT_EQ(script->segments[1].keys, (std::vector<int>{kKeySpace, kKeyLeft}));
+  EXPECT_EQ(script->segments[2].keys, (std::vector<int>{kKeyRight, kKeyEnter, 28, kKeyKeypadEnter, 0, 255}));
+}
+
+struct BadLine {
+  const char* script;
+  int line;
+  const char* reason_part;
+};
+
+// Names each case by its expected line and reason in test listings.
+void PrintTo(const BadLine& bad, std::ostream* out) { *out << "line " << bad.line << ": " << bad.reason_part; }
+
+class InputScriptRejects : public testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptRejects, NamesTheLineAndTheReason) {
+  ScriptError error;
+  EXPECT_FALSE(Parse(GetParam().script, error));
+  EXPECT_EQ(error.line, GetParam().line);
+  EXPECT_NE(error.reason.find(GetParam().reason_part), std::string::npos) << error.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InputScriptRejects,
+                         testing::Values(BadLine{"1\nspace\n", 2, "bad count"},
+                                         BadLine{"# c\n\n2x space\n", 3, "bad count"},
+                                         BadLine{"1\n0 space\n", 2, "less than 1"},
+                                         BadLine{"-4\n", 1, "less than 1"},
+                                         BadLine{"1\n1\n1 jump\n", 3, "unknown key name 'jump'"},
+                                         BadLine{"1 Space\n", 1, "unknown key name"},
+                                         BadLine{"1 256\n", 1, "key code 256 is out of range"},
+                                         BadLine{"1 -1\n", 1, "key code -1 is out of range"},
+                                         BadLine{"99999999999999999999999\n", 1, "too large"}));
+
+TEST(ScriptCursor, HoldsEachLineForItsCountThenNothing) {
+  ScriptError error;
+  const auto script = Parse("2 left\n1 right\n", error);
+  ASSERT_TRUE(script);
+  ScriptCursor cursor(*script);
+  EXPECT_EQ(cursor.NextTick(), std::vector<int>{kKeyLeft});
+  EXPECT_EQ(cursor.NextTick(), std::vector<int>{kKeyLeft});
+  EXPECT_EQ(cursor.NextTick(), std::vector<int>{kKeyRight});
+  EXPECT_TRUE(cursor.NextTick().empty());
+  EXPECT_TRUE(cursor.NextTick().empty());
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  std::string error;
+  const auto options = ParseCommandLine(
+      {"--seed", "4294967295", "--ticks=40", "--trace", "-", "--frames", "out", "--every", "5", "run.txt"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->seed, 4294967295u);
+  EXPECT_EQ(options->ticks, 40u);
+  EXPECT_EQ(options->trace_path, "-");
+  EXPECT_EQ(options->frames_dir, "out");
+  EXPECT_EQ(options->frame_every, 5u);
+  EXPECT_EQ(options->input_path, "run.txt");
+}
+
+TEST(CommandLine, RejectsBadUsage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"--seed", "4294967296", "run.txt"},
+      {"--seed", "-1", "run.txt"},
+      {"--seed", "0x10", "run.txt"},
+      {"--every", "0", "run.txt"},
+      {"--ticks", "run.txt"},
+      {"--speed", "2", "run.txt"},
+      {"a.txt", "b.txt"},
+  };
+  for (const auto& arguments : bad) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(arguments, error)) << testing::PrintToString(arguments);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Reading the replay's options and checking each value before anything runs.
+#include "command_line.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+// A plain decimal number no larger than `maximum`: no sign, no spaces, no hex.
+std::optional<std::uint64_t> ParseDecimal(const std::string& text, std::uint64_t maximum) {
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc{} || end != text.data() + text.size() || value > maximum) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: pellatine-replay [--seed N] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT\n"
+         "  --seed N      seed for the game's random numbers, 0 to 4294967295 (default 0)\n"
+         "  --ticks N     run exactly N ticks, holding nothing past the script's end\n"
+         "  --trace FILE  write one JSON line per tick (\"-\" for standard output)\n"
+         "  --frames DIR  save the screen as DIR/<tick>.png (DIR is created if missing)\n"
+         "  --every K     with --frames, save only every K-th tick (default 1)\n"
+         "  INPUT         lines of \"COUNT [KEY ...]\"; KEY is left, right, space, enter or a scan code 0-255\n";
+}
+
+std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
+  ReplayOptions options;
+  std::optional<std::string> input;
+  bool options_ended = false;
+
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_ended || argument == "-" || argument.rfind("-", 0) != 0) {
+      if (input) {
+        error = "more than one input script given ('" + *input + "' and '" + argument + "')";
+        return std::nullopt;
+      }
+      input = argument;
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      return options;
+    }
+
+    // "--name value" or "--name=value".
+    std::string name = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    const bool known = name == "--seed" || name == "--ticks" || name == "--trace" || name == "--frames" || name == "--every";
+    if (!known) {
+      error = "unknown option '" + argument + "'";
+      return std::nullopt;
+    }
+    if (!value) {
+      if (i + 1 >= arguments.size()) {
+        error = "option " + name + " needs a value";
+        return std::nullopt;
+      }
+      value = arguments[++i];
+    }
+
+    if (name == "--seed") {
+      const auto seed = ParseDecimal(*value, std::numeric_limits<std::uint32_t>::max());
+      if (!seed) {
+        error = "--seed wants a whole number from 0 to 4294967295, not '" + *value + "'";
+        return std::nullopt;
+      }
+      options.seed = static_cast<std::uint32_t>(*seed);
+    } else if (name == "--ticks") {
+      const auto ticks = ParseDecimal(*value, std::uint64_t{1} << 48);
+      if (!ticks) {
+        error = "--ticks wants a whole number of ticks, not '" + *value + "'";
+        return std::nullopt;
+      }
+      options.ticks = *ticks;
+    } else if (name == "--every") {
+      const auto every = ParseDecimal(*value, std::uint64_t{1} << 48);
+      if (!every || *every < 1) {
+        error = "--every wants a whole number of at least 1, not '" + *value + "'";
+        return std::nullopt;
+      }
+      options.frame_every = *every;
+    } else if (value->empty()) {
+      error = "option " + name + " needs a non-empty value";
+      return std::nullopt;
+    } else if (name == "--trace") {
+      options.trace_path = *value;
+    } else {
+      options.frames_dir = *value;
+    }
+  }
+
+  if (!input) {
+    error = "no input script given";
+    return std::nullopt;
+  }
+  options.input_path = *input;
+  return options;
+}

@@ -1,0 +1,26 @@
+// The replay's command line:
+//   pellatine-replay [--seed N] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ReplayOptions {
+  std::uint32_t seed = 0;
+  std::optional<std::uint64_t> ticks;  // the script's own length when unset
+  std::optional<std::string> trace_path;  // "-" for standard output
+  std::optional<std::string> frames_dir;
+  std::uint64_t frame_every = 1;
+  std::string input_path;
+  bool help = false;  // --help: print the usage and do nothing else
+};
+
+// The usage text printed with --help and after a usage error.
+std::string UsageText();
+
+// Parses the arguments after the program name. On a usage error returns
+// nothing and sets `error` to one line saying what was wrong. Options take
+// their value as the next argument or after '='; "--" ends the options.
+std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);

@@ -1,0 +1,46 @@
+// Preparing the frame folder and naming the frames in it.
+#include "frame_folder.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+bool PrepareFrameFolder(const std::string& folder, std::string& error) {
+  std::error_code failure;
+  fs::create_directories(folder, failure);
+  if (failure || !fs::is_directory(folder)) {
+    error = "cannot use the frame folder '" + folder + "': " +
+            (failure ? failure.message() : std::string("it exists and is not a folder"));
+    return false;
+  }
+  // Permissions alone do not tell (a read-only mount, or running as root), so
+  // write a file and take it away again.
+  const fs::path probe = fs::path(folder) / (".pellatine-replay-probe-" + std::to_string(::getpid()));
+  bool writable = false;
+  {
+    std::ofstream out(probe, std::ios::binary);
+    writable = out.is_open() && (out << 'x') && out.flush();
+  }
+  fs::remove(probe, failure);
+  if (!writable) {
+    error = "cannot write in the frame folder '" + folder + "'";
+    return false;
+  }
+  return true;
+}
+
+int FrameNumberWidth(std::uint64_t last_tick) {
+  int digits = 1;
+  for (std::uint64_t rest = last_tick; rest >= 10; rest /= 10) ++digits;
+  return digits < 6 ? 6 : digits;
+}
+
+std::string FramePath(const std::string& folder, std::uint64_t tick, int width) {
+  std::string number = std::to_string(tick);
+  if (static_cast<int>(number.size()) < width) number.insert(0, static_cast<std::size_t>(width) - number.size(), '0');
+  return (fs::path(folder) / (number + ".png")).string();
+}

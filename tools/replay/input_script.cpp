@@ -1,0 +1,123 @@
+// Parsing the replay's input script, and stepping through it tick by tick.
+#include "input_script.h"
+
+#include <charconv>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Counts beyond this are surely typing mistakes, and keep sums from overflowing.
+constexpr std::uint64_t kMaxTotalTicks = std::uint64_t{1} << 48;
+
+bool IsAllDigits(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The tick count at the start of a line, or a reason it is not one.
+std::optional<std::uint64_t> ParseCount(std::string_view word, std::string& reason) {
+  const bool negative = !word.empty() && word.front() == '-';
+  const std::string_view digits = negative ? word.substr(1) : word;
+  if (!IsAllDigits(digits)) {
+    reason = "bad count '" + std::string(word) + "' (expected a whole number of ticks)";
+    return std::nullopt;
+  }
+  std::uint64_t count = 0;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (!negative && (failure != std::errc{} || end != digits.data() + digits.size() || count > kMaxTotalTicks)) {
+    reason = "count " + std::string(word) + " is too large";
+    return std::nullopt;
+  }
+  if (negative || count < 1) {
+    reason = "count " + std::string(word) + " is less than 1";
+    return std::nullopt;
+  }
+  return count;
+}
+
+// Splits on blanks; a word starting with '#' ends the line (a trailing comment).
+std::vector<std::string_view> WordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    if (at >= line.size() || line[at] == '#') break;
+    std::size_t end = at;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+}  // namespace
+
+std::optional<int> KeyFromWord(std::string_view word) {
+  if (word == "left") return kKeyLeft;
+  if (word == "right") return kKeyRight;
+  if (word == "space") return kKeySpace;
+  if (word == "enter") return kKeyEnter;
+  if (!IsAllDigits(word)) return std::nullopt;
+  int code = 0;
+  const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), code);
+  if (failure != std::errc{} || end != word.data() + word.size() || code > 255) return std::nullopt;
+  return code;
+}
+
+std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error) {
+  InputScript script;
+  std::string line;
+  int line_number = 0;
+  while (std::getline(in, line)) {
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // scripts saved on Windows
+    const std::vector<std::string_view> words = WordsOf(line);
+    if (words.empty()) continue;
+
+    ScriptSegment segment;
+    std::string reason;
+    const std::optional<std::uint64_t> count = ParseCount(words.front(), reason);
+    if (!count) {
+      error = {line_number, reason};
+      return std::nullopt;
+    }
+    segment.ticks = *count;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      const std::string_view word = words[i];
+      const std::optional<int> key = KeyFromWord(word);
+      if (!key) {
+        const bool numeric = IsAllDigits(word) || (word.size() > 1 && word.front() == '-' && IsAllDigits(word.substr(1)));
+        error = {line_number, numeric ? "key code " + std::string(word) + " is out of range (0 to 255)"
+                                      : "unknown key name '" + std::string(word) +
+                                            "' (expected left, right, space, enter or a scan code 0 to 255)"};
+        return std::nullopt;
+      }
+      segment.keys.push_back(*key);
+    }
+    if (script.total_ticks + segment.ticks > kMaxTotalTicks) {
+      error = {line_number, "the script runs too many ticks in total"};
+      return std::nullopt;
+    }
+    script.total_ticks += segment.ticks;
+    script.segments.push_back(std::move(segment));
+  }
+  if (in.bad()) {
+    error = {line_number + 1, "the file could not be read"};
+    return std::nullopt;
+  }
+  return script;
+}
+
+const std::vector<int>& ScriptCursor::NextTick() {
+  while (segment_ < script_.segments.size() && used_in_segment_ >= script_.segments[segment_].ticks) {
+    ++segment_;
+    used_in_segment_ = 0;
+  }
+  if (segment_ >= script_.segments.size()) return nothing_held_;
+  ++used_in_segment_;
+  return script_.segments[segment_].keys;
+}

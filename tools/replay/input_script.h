@@ -1,0 +1,51 @@
+// The replay's input script: which keys are held on which ticks. Each line
+// that is not blank and not a comment reads "COUNT [KEY ...]" and holds
+// exactly those keys for the next COUNT ticks.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A run of ticks that all hold the same keys (DirectInput scan codes).
+struct ScriptSegment {
+  std::uint64_t ticks = 0;
+  std::vector<int> keys;
+};
+
+struct InputScript {
+  std::vector<ScriptSegment> segments;
+  std::uint64_t total_ticks = 0;
+};
+
+// Why a script was rejected, with the 1-based line it was found on.
+struct ScriptError {
+  int line = 0;
+  std::string reason;
+};
+
+// The scan code a key word names: "left", "right", "space", "enter", or a
+// decimal scan code 0 to 255. Empty when the word names no key.
+std::optional<int> KeyFromWord(std::string_view word);
+
+// Reads a whole script. The first malformed line stops the reading and is
+// reported in `error`.
+std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error);
+
+// Walks a script tick by tick; past its end nothing is held.
+class ScriptCursor {
+ public:
+  explicit ScriptCursor(const InputScript& script) : script_(script) {}
+
+  // The keys of the next tick, advancing past it.
+  const std::vector<int>& NextTick();
+
+ private:
+  const InputScript& script_;
+  std::size_t segment_ = 0;
+  std::uint64_t used_in_segment_ = 0;
+  std::vector<int> nothing_held_;
+};

@@ -1,0 +1,81 @@
+// Drives the frame loop the game itself runs, one RunTick per scripted tick.
+#include "replay_session.h"
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "frame_folder.h"
+#include "game_state/game_state.h"
+#include "main/frame_loop.h"
+#include "platform/headless.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "png_writer.h"
+#include "scenes/scenes.h"
+#include "tick_snapshot.h"
+
+namespace {
+
+// Says which of the game's files did not load, so a replay run in the wrong
+// folder is noticed before its trace is trusted.
+std::string MissingAssets() {
+  int missing = 0;
+  for (int handle : {img_player, img_enemy, img_player_shot, img_enemy_shot, snd_title, snd_battle, snd_clear, snd_over}) {
+    if (handle < 0) ++missing;
+  }
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(GamePathToHost(kBackgroundFile), ignored)) ++missing;
+  if (missing == 0) return {};
+  return std::to_string(missing) + " of the game's 9 asset files did not load from " +
+         (std::filesystem::current_path(ignored) / "Vorlane").string() + " (see Log.txt)";
+}
+
+void HoldOnly(HeadlessHost& host, const std::vector<int>& keys) {
+  host.ReleaseAllKeys();
+  for (int key : keys) host.HoldKey(key, true);
+}
+
+}  // namespace
+
+ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings) {
+  ReplayResult result;
+  std::vector<SoundRequest> requests;
+
+  InitGameState();
+  HeadlessHost& host = UseHeadlessHost();
+  SetSoundRequestObserver([&requests](const SoundRequest& request) { requests.push_back(request); });
+  StartUp();
+  SeedRandom(settings.seed);
+  result.asset_warning = MissingAssets();
+
+  const int frame_width = FrameNumberWidth(settings.ticks);
+  ScriptCursor cursor(script);
+  const auto started = std::chrono::steady_clock::now();
+  for (std::uint64_t tick = 1; tick <= settings.ticks; ++tick) {
+    HoldOnly(host, cursor.NextTick());
+    requests.clear();
+    const long long flips_before = host.flips();
+    if (!RunTick()) {
+      result.window_closed = true;
+      break;
+    }
+    result.ticks_run = tick;
+
+    if (settings.trace != nullptr &&
+        !settings.trace->Write(CaptureTick(tick, requests, host.flips() - flips_before), result.error)) {
+      break;
+    }
+    if (settings.frames_dir && tick % settings.frame_every == 0) {
+      const PixelBuffer& screen = BackScreen();
+      if (!WritePngFile(FramePath(*settings.frames_dir, tick, frame_width), screen.width, screen.height, screen.pixels,
+                        result.error)) {
+        break;
+      }
+    }
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  ShutdownPlatform();
+  return result;
+}
