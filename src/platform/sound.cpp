@@ -119,7 +119,7 @@ int SoundSystem::Load(const std::filesystem::path& path, int playback_buffers) {
   if (chunk == nullptr || chunk->alen == 0) {
     const std::string reason = chunk == nullptr ? SDL_GetError() : "no samples";
     if (chunk != nullptr) Mix_FreeChunk(chunk);
-    LogError("Sound file could not be loaded: " + AbsoluteText(path) + " (" + reason + ")");
+    LogLine("Sound file could not be loaded: " + AbsoluteText(path) + " (" + reason + ")");
     return -1;
   }
 
