@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <fstream>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -51,20 +53,37 @@ bool UnpackAny(SDL_Surface& surface, Image& image) {
 
 }  // namespace
 
-std::optional<Image> DecodeBmpFile(const std::filesystem::path& path) {
-  SurfacePtr loaded(SDL_LoadBMP(path.string().c_str()));
-  if (!loaded) return std::nullopt;
+bool DecodeBmpFile(const std::filesystem::path& path, BmpReader& reader, Image& image) {
+  // One read of the whole file: SDL's loader alone reads it in many small
+  // pieces, and the background is read on every tick.
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return false;
+  const std::streamoff size = file.tellg();
+  if (size <= 0 || size > std::numeric_limits<int>::max()) return false;
+  reader.bytes.resize(static_cast<std::size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(reader.bytes.data()), size)) return false;
 
-  Image image;
+  SurfacePtr loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(reader.bytes.data(), static_cast<int>(reader.bytes.size())), 1));
+  if (!loaded) return false;
+
   // 32-bit files that carry a real alpha channel keep it.
   image.has_alpha = loaded->format->Amask != 0 && loaded->format->BitsPerPixel == 32;
-  image.pixels = PixelBuffer(loaded->w, loaded->h);
+  if (image.pixels.width != loaded->w || image.pixels.height != loaded->h) {
+    image.pixels = PixelBuffer(loaded->w, loaded->h);
+  }
   if (loaded->format->BytesPerPixel == 3 && SDL_LockSurface(loaded.get()) == 0) {
     Unpack24Bit(*loaded, image.pixels);
     SDL_UnlockSurface(loaded.get());
-  } else if (!UnpackAny(*loaded, image)) {
-    return std::nullopt;
+    return true;
   }
+  return UnpackAny(*loaded, image);
+}
+
+std::optional<Image> DecodeBmpFile(const std::filesystem::path& path) {
+  BmpReader reader;
+  Image image;
+  if (!DecodeBmpFile(path, reader, image)) return std::nullopt;
   return image;
 }
 

@@ -30,6 +30,10 @@ struct Platform {
   PixelBuffer back_screen{kScreenWidth, kScreenHeight};
   bool screen_changed = true;
   ImageTable images;
+  // Scratch memory for the images drawn straight from their files; what it
+  // holds means nothing between calls.
+  BmpReader file_reader;
+  Image file_image;
   SoundSystem sound;
   GameRandom random;
   KeyboardState keys{};
@@ -190,12 +194,11 @@ int DrawImage(int x, int y, int image, int transparent) {
 int DrawImageFile(int x, int y, const char* path, int transparent) {
   Platform& p = P();
   if (!path) return -1;
-  auto image = DecodeBmpFile(GamePathToHost(path));
-  if (!image) {
+  if (!DecodeBmpFile(GamePathToHost(path), p.file_reader, p.file_image)) {
     LogMissingFile("image", path);
     return -1;
   }
-  DrawImageOnto(p.back_screen, *image, x, y, transparent != 0);
+  DrawImageOnto(p.back_screen, p.file_image, x, y, transparent != 0);
   p.screen_changed = true;
   return 0;
 }

@@ -12,10 +12,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "command_line.h"
 #include "frame_folder.h"
 #include "input_script.h"
@@ -26,17 +22,6 @@ namespace {
 
 constexpr int kExitRunFailed = 1;
 constexpr int kExitUsage = 2;
-
-// The platform decodes the background into fresh megabyte-sized buffers every
-// tick. glibc hands blocks that large back to the system on every free, so
-// each tick would fault all those pages in again; keeping them in the heap
-// makes a replay several times faster and changes nothing the game sees.
-void KeepLargeBlocksInTheHeap() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
-}
 
 int Fail(int code, const std::string& message) {
   std::cerr << "pellatine-replay: " << message << '\n';
@@ -85,7 +70,6 @@ int main(int argc, char** argv) {
   }
   if (options->frames_dir && !PrepareFrameFolder(*options->frames_dir, error)) return Fail(kExitUsage, error);
 
-  KeepLargeBlocksInTheHeap();
   ReplaySettings settings;
   settings.ticks = options->ticks.value_or(script->total_ticks);
   settings.seed = options->seed;
