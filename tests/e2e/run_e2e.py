@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the real game in a real X window (Xvfb + openbox), driven with xdotool.
+
+Usage: run_e2e.py --game PATH/TO/pellatine --assets PATH/TO/Vorlane [--failures FOLDER] [--keep]
+                  [--save-all]
+
+Runs every check even after a failure, prints one line per check with what it measured, saves the
+screenshots and logs of failed checks under --failures, and exits non-zero if any check failed.
+"""
+
+import argparse
+import atexit
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import game_checks  # noqa: E402
+from check_report import Report  # noqa: E402
+from game_run import GameRun  # noqa: E402
+from x_session import XSession, missing_tools  # noqa: E402
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--game", required=True, help="the pellatine executable")
+    parser.add_argument("--assets", required=True, help="the Vorlane folder to copy next to the game")
+    parser.add_argument("--failures", default=os.path.join(os.getcwd(), "e2e-failures"),
+                        help="where failed checks leave their screenshots and logs")
+    parser.add_argument("--keep", action="store_true", help="keep the scratch folder for a look afterwards")
+    parser.add_argument("--save-all", action="store_true",
+                        help="save the screenshots of passing checks too (in the --failures folder)")
+    return parser.parse_args()
+
+
+def fail_everything(report, names, reason):
+    for name in names:
+        report.run(name, lambda check: check.require(False, "the game running", reason))
+
+
+def main():
+    arguments = parse_arguments()
+    game = os.path.abspath(arguments.game)
+    assets = os.path.abspath(arguments.assets)
+    missing = missing_tools()
+    if missing:
+        print("end-to-end: cannot run, missing tools: " + ", ".join(missing))
+        return 2
+    if not os.access(game, os.X_OK):
+        print(f"end-to-end: cannot run, no game executable at {game}")
+        return 2
+    absent = [name for name in game_checks.ASSET_FILES if not os.path.isfile(os.path.join(assets, name))]
+    if absent:
+        print(f"end-to-end: note: {assets} lacks {absent}; the checks that need them will fail")
+
+    shutil.rmtree(arguments.failures, ignore_errors=True)
+    scratch = tempfile.mkdtemp(prefix="pellatine-e2e-")
+    session = XSession(scratch)
+    atexit.register(session.stop_all)  # also on an unexpected exception or exit
+    # A TERM (a timeout, Ctrl-C's cousin) unwinds through the finally blocks below.
+    signal.signal(signal.SIGTERM, lambda _signal, _frame: sys.exit(143))
+    report = Report(arguments.failures, arguments.save_all)
+    began = time.monotonic()
+    try:
+        session.start()
+        print(f"end-to-end: Xvfb on {session.display} with openbox; scratch folder {scratch}", flush=True)
+
+        # One copy with the real assets goes through title, battle, focus, pace, a second copy, close.
+        run = GameRun(session, game, os.path.join(scratch, "with-assets"), os.path.join(scratch, "runtime-a"),
+                      assets)
+        os.makedirs(run.runtime_dir)
+        run_names = ["1 window", "2 title", "3 battle", "5 focus", "4 timing", "7 second copy", "6 close"]
+        try:
+            run.start()
+            run.find_window()
+        except Exception as error:
+            fail_everything(report, run_names, str(error))
+        else:
+            report.run("1 window", game_checks.check_window, run)
+            report.run("2 title", game_checks.check_title, run, assets)
+            report.run("3 battle", game_checks.check_battle, run, assets)
+            report.run("5 focus", game_checks.check_focus, run, assets)
+            report.run("4 timing", game_checks.check_timing, run)
+            report.run("7 second copy", game_checks.check_second_copy, session, run, game)
+            report.run("6 close", game_checks.check_close, run)
+        session.stop(run.process)
+
+        # A second copy, started afresh, finds nothing in its Vorlane folder.
+        bare = GameRun(session, game, os.path.join(scratch, "without-assets"), os.path.join(scratch, "runtime-b"))
+        os.makedirs(bare.runtime_dir)
+        report.run("8 without assets", game_checks.check_without_assets, bare)
+        if bare.process:
+            session.stop(bare.process)
+    finally:
+        session.stop_all()
+        if arguments.keep:
+            print(f"end-to-end: scratch folder kept: {scratch}")
+        else:
+            shutil.rmtree(scratch, ignore_errors=True)
+    print(f"end-to-end: took {time.monotonic() - began:.1f} s", flush=True)
+    return 0 if report.summary() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

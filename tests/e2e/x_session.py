@@ -1,0 +1,138 @@
+"""A private X display for the end-to-end checks: Xvfb, openbox, and every process started on it.
+
+Everything started here is remembered by process id and stopped by that id when the
+session ends, whatever happened in between.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+PR_SET_PDEATHSIG = 1
+
+
+def _end_with_the_driver():
+    """Runs in each child before exec: if the driver is killed outright, the child gets SIGTERM."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass  # not Linux: atexit and the finally blocks still stop everything
+
+REQUIRED_TOOLS = {
+    "Xvfb": "xvfb",
+    "openbox": "openbox",
+    "xdotool": "xdotool",
+    "xwininfo": "x11-utils",
+    "xprop": "x11-utils",
+    "xmessage": "x11-utils",
+    "import": "imagemagick",
+    "wmctrl": "wmctrl",
+}
+
+
+def missing_tools():
+    """Packages to install for each tool not on PATH, as 'tool (package)'."""
+    return [f"{tool} (Debian package {package})" for tool, package in REQUIRED_TOOLS.items()
+            if shutil.which(tool) is None]
+
+
+class XSession:
+    SCREEN = "1024x768x24"
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.display = None
+        self._started = []  # Popen objects, stopped in reverse order
+
+    # --- processes -------------------------------------------------------
+
+    def spawn(self, argv, **kwargs):
+        """Starts a process on this display and remembers it for stopping."""
+        env = dict(kwargs.pop("env", None) or os.environ)
+        if self.display:
+            env["DISPLAY"] = self.display
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=env, preexec_fn=_end_with_the_driver, **kwargs)
+        self._started.append(process)
+        return process
+
+    def stop(self, process, grace=2.0):
+        """Stops one process we started, by its id: TERM, then KILL if it lingers."""
+        if process.poll() is None:
+            try:
+                os.kill(process.pid, signal.SIGTERM)
+                process.wait(timeout=grace)
+            except subprocess.TimeoutExpired:
+                os.kill(process.pid, signal.SIGKILL)
+                process.wait(timeout=grace)
+            except ProcessLookupError:
+                pass
+        if process in self._started:
+            self._started.remove(process)
+
+    def stop_all(self):
+        for process in reversed(list(self._started)):
+            try:
+                self.stop(process)
+            except Exception as error:  # keep stopping the others
+                print(f"e2e: could not stop process {process.pid}: {error}")
+
+    def run(self, argv, timeout=10, check=False):
+        """Runs a short X client to completion; returns (exit code, stdout bytes)."""
+        env = dict(os.environ, DISPLAY=self.display)
+        done = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        if check and done.returncode != 0:
+            raise RuntimeError(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.decode(errors='replace')}")
+        return done.returncode, done.stdout
+
+    def text(self, argv, timeout=10):
+        """Runs a short X client that must succeed; returns its stdout as text."""
+        return self.run(argv, timeout=timeout, check=True)[1].decode(errors="replace")
+
+    # --- the server and the window manager -----------------------------
+
+    def start(self):
+        self._start_xvfb()
+        self._start_openbox()
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        try:
+            server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.SCREEN, "-noreset",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + 15
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or server.poll() is not None:
+                    raise RuntimeError("Xvfb did not start (no display number reported)")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb closed its display pipe without a display number")
+                number += chunk
+            self.display = ":" + number.decode().strip()
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+    def _start_openbox(self):
+        config = os.path.join(self.scratch, "openbox-home")
+        os.makedirs(config, exist_ok=True)
+        # A home of its own so no user configuration changes what the checks see.
+        env = dict(os.environ, HOME=config, XDG_CONFIG_HOME=config)
+        manager = self.spawn(["openbox", "--sm-disable"], env=env)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            if manager.poll() is not None:
+                raise RuntimeError(f"openbox exited at start with code {manager.returncode}")
+            code, out = self.run(["wmctrl", "-m"])
+            if code == 0 and b"Openbox" in out:
+                return
+            time.sleep(0.1)
+        raise RuntimeError("openbox did not come up within 15 s (wmctrl -m never named it)")
