@@ -51,7 +51,8 @@ std::vector<char> DecodeWithVorbisfile(const fs::path& path) {
   if (ov_fopen(path.string().c_str(), &vorbis) != 0) return pcm;
   const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
   const vorbis_info* info = ov_info(&vorbis, -1);
-  if (frames > 0 && info != nullptr) pcm.reserve(static_cast<std::size_t>(frames) * 2u * static_cast<std::size_t>(info->channels));
+  if (frames > 0 && info != nullptr)
+    pcm.reserve(static_cast<std::size_t>(frames) * 2u * static_cast<std::size_t>(info->channels));
   char block[4096];
   int section = 0;
   for (;;) {

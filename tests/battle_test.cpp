@@ -28,8 +28,8 @@ TEST_F(BattleTest, PlayerMovesFourteenAndIsClampedLeftThenRight) {
     bool left, right;
     int to;
   } const cases[] = {
-      {288, true, false, 274}, {288, false, true, 302}, {8, true, false, 0},   {568, false, true, 576},
-      {0, true, false, 0},     {576, false, true, 576}, {0, true, true, 14},   {8, true, true, 14},
+      {288, true, false, 274}, {288, false, true, 302}, {8, true, false, 0},      {568, false, true, 576},
+      {0, true, false, 0},     {576, false, true, 576}, {0, true, true, 14},      {8, true, true, 14},
       {288, true, true, 288},  {576, true, true, 576},  {300, false, false, 300},
   };
   HoldLaunchersBack();
@@ -87,8 +87,8 @@ TEST_F(BattleTest, ShotHitsOnlyWhenBoxesOverlap) {
     bool hit;
   } const cases[] = {
       {-16, 40, false}, {-15, 40, true}, {63, 40, true}, {64, 40, false},  // left and right edges
-      {0, 76, true},    {0, 88, false},  {0, 4, true},                      // 27th, 26th and 33rd moves
-      {0, 79, true},    {0, 80, false},  {0, 1, true},   {0, 0, false},     // the rows' own edges
+      {0, 76, true},    {0, 88, false},  {0, 4, true},                     // 27th, 26th and 33rd moves
+      {0, 79, true},    {0, 80, false},  {0, 1, true},   {0, 0, false},    // the rows' own edges
   };
   HoldLaunchersBack();
   for (const auto& c : cases) {

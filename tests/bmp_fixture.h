@@ -8,8 +8,8 @@
 #include <vector>
 
 // Pixels as 0xAARRGGBB, row-major, top row first.
-inline void WriteBmp(const std::filesystem::path& path, int width, int height,
-                     const std::vector<std::uint32_t>& pixels, int bits_per_pixel = 24) {
+inline void WriteBmp(const std::filesystem::path& path, int width, int height, const std::vector<std::uint32_t>& pixels,
+                     int bits_per_pixel = 24) {
   const int bytes_per_pixel = bits_per_pixel / 8;
   const int row_size = (width * bytes_per_pixel + 3) & ~3;
   const std::uint32_t data_size = static_cast<std::uint32_t>(row_size * height);
@@ -51,6 +51,6 @@ inline void WriteBmp(const std::filesystem::path& path, int width, int height,
     }
     for (; written < row_size; ++written) out.push_back(0);
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                              static_cast<std::streamsize>(out.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }

@@ -77,9 +77,9 @@ TEST_F(EnemyShotsTest, SidewaysStepTruncatesTowardZero) {
     int player_minus_enemy;
     int x_change;  // per tick
   } const cases[] = {
-      {"A", &shot_a, 19, 0}, {"A", &shot_a, 20, -1}, {"A", &shot_a, -20, 1}, {"A", &shot_a, -19, 0},
-      {"A", &shot_a, 45, -2}, {"B", &shot_b, 19, 0}, {"B", &shot_b, 20, 1},   {"B", &shot_b, -20, -1},
-      {"B", &shot_b, -39, -1}, {"C", &shot_c, 33, 0}, {"C", &shot_c, 34, -1}, {"D", &shot_d, -34, 1},
+      {"A", &shot_a, 19, 0},   {"A", &shot_a, 20, -1}, {"A", &shot_a, -20, 1}, {"A", &shot_a, -19, 0},
+      {"A", &shot_a, 45, -2},  {"B", &shot_b, 19, 0},  {"B", &shot_b, 20, 1},  {"B", &shot_b, -20, -1},
+      {"B", &shot_b, -39, -1}, {"C", &shot_c, 33, 0},  {"C", &shot_c, 34, -1}, {"D", &shot_d, -34, 1},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -11,8 +11,14 @@ TEST_F(FrameLoopTest, SceneTicksFlipTwiceOtherTicksOnce) {
     int scene_code;
     long long flips;
   };
-  const Case cases[] = {{SCENE_TITLE, 2}, {SCENE_BATTLE, 2}, {SCENE_GAME_OVER, 2}, {SCENE_GAME_CLEAR, 2},
-                        {SCENE_RESET, 1}, {1, 1},           {2, 1},               {7, 1}};
+  const Case cases[] = {{SCENE_TITLE, 2},
+                        {SCENE_BATTLE, 2},
+                        {SCENE_GAME_OVER, 2},
+                        {SCENE_GAME_CLEAR, 2},
+                        {SCENE_RESET, 1},
+                        {1, 1},
+                        {2, 1},
+                        {7, 1}};
   for (const auto& c : cases) {
     scene = c.scene_code;
     EXPECT_EQ(Tick(), c.flips) << "scene " << c.scene_code;

@@ -9,8 +9,7 @@ namespace fs = std::filesystem;
 
 ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()) {
   static std::atomic<int> counter{0};
-  path_ = fs::temp_directory_path() /
-          ("pellatine-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  path_ = fs::temp_directory_path() / ("pellatine-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(path_);
   fs::create_directories(path_);
   fs::current_path(path_);

@@ -47,8 +47,8 @@ TEST(GameRandomTest, ScalingTakesTheHighBitsOfTheProduct) {
     int maximum;
     int expected;
   } const cases[] = {
-      {0u, 400, 0},           {0xFFFFFFFFu, 400, 400}, {0x80000000u, 400, 200}, {0x80000000u, 1, 1},
-      {0x7FFFFFFFu, 1, 0},    {3499211612u, 400, 326}, {0xFFFFFFFFu, 0, 0},     {12345u, 0, 0},
+      {0u, 400, 0},        {0xFFFFFFFFu, 400, 400}, {0x80000000u, 400, 200}, {0x80000000u, 1, 1},
+      {0x7FFFFFFFu, 1, 0}, {3499211612u, 400, 326}, {0xFFFFFFFFu, 0, 0},     {12345u, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GameRandom::ScaleToRange(c.raw, c.maximum), c.expected) << c.raw << " for " << c.maximum;
@@ -93,7 +93,7 @@ TEST(KeyCodeTest, ScanCodesMapBothWays) {
     int scan_code;
     SDL_Scancode sdl;
   } const cases[] = {
-      {0x39, SDL_SCANCODE_SPACE}, {0xCB, SDL_SCANCODE_LEFT},     {0xCD, SDL_SCANCODE_RIGHT},
+      {0x39, SDL_SCANCODE_SPACE},  {0xCB, SDL_SCANCODE_LEFT},     {0xCD, SDL_SCANCODE_RIGHT},
       {0x1C, SDL_SCANCODE_RETURN}, {0x9C, SDL_SCANCODE_KP_ENTER}, {0x1E, SDL_SCANCODE_A},
       {0x01, SDL_SCANCODE_ESCAPE}, {0x58, SDL_SCANCODE_F12},      {0xC8, SDL_SCANCODE_UP},
   };

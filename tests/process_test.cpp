@@ -1,8 +1,8 @@
 // The real executable as a process: it starts with nothing to load, ends
 // with 0 when told to close, refuses a second copy, and gives up cleanly
 // when there is no display.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -98,9 +98,9 @@ TEST_F(ProcessTest, StartsWithEveryAssetMissingAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(game.WaitFor(3000ms), 0);
 
   const std::string log = ReadFile("Log.txt");
-  for (const char* name : {"haikei.bmp", "samura.bmp", "rikejo.bmp", "pshot.bmp", "eshot.bmp",
-                           "taitoru se_quorvelin_retro25.ogg", "game_quorvelin_1_battle05.ogg",
-                           "kuria se_quorvelin_onepoint01.ogg", "over se_quorvelin_onepoint31.ogg"}) {
+  for (const char* name :
+       {"haikei.bmp", "samura.bmp", "rikejo.bmp", "pshot.bmp", "eshot.bmp", "taitoru se_quorvelin_retro25.ogg",
+        "game_quorvelin_1_battle05.ogg", "kuria se_quorvelin_onepoint01.ogg", "over se_quorvelin_onepoint31.ogg"}) {
     EXPECT_NE(log.find((scratch_.path() / "Vorlane" / name).string()), std::string::npos) << name;
   }
 }

@@ -1,8 +1,7 @@
 // The real window host's input handling, on SDL's invisible "dummy" video
 // driver: events pushed into SDL's queue are what the window would get.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>

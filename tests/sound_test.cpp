@@ -1,6 +1,8 @@
 // Sound output as heard: SDL's disk audio driver writes the mixed stream to a
 // file in real time, and the tests read it back to see when sounds start,
 // stop, overlap and loop. Fixtures (tests/fixtures/sound) are 0.3 s long.
+#include "platform/sound.h"
+
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -20,7 +22,6 @@
 
 #include "platform/log.h"
 #include "platform/platform.h"
-#include "platform/sound.h"
 
 namespace {
 
@@ -194,7 +195,8 @@ TEST_F(SoundOutputTest, StopSilencesEveryCopyOfThatSoundOnly) {
   // Just before the tone's stop only the half-scale tone is left.
   ASSERT_GT(spans[0].length(), Ms(600));
   int16_t peak = 0;
-  for (std::size_t i = spans[0].end - Ms(150); i < spans[0].end; ++i) peak = std::max<int16_t>(peak, int16_t(std::abs(samples[i])));
+  for (std::size_t i = spans[0].end - Ms(150); i < spans[0].end; ++i)
+    peak = std::max<int16_t>(peak, int16_t(std::abs(samples[i])));
   EXPECT_NEAR(peak, 16384, 1200);
 }
 

@@ -1,6 +1,8 @@
 // Shift_JIS text drawing: glyphs from the embedded font land on the right
 // pixels in the right colour, the byte splitting follows Shift_JIS, missing
 // characters show as boxes, and drawing never leaves the buffer.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -25,10 +26,13 @@ struct Character {
 Character H(int code) { return {0, code}; }
 Character F(int row, int cell) { return {row, cell}; }
 
-bool IsBlank(const Character& c) { return (c.jis_row == 0 && c.code_or_cell == ' ') || (c.jis_row == 1 && c.code_or_cell == 1); }
+bool IsBlank(const Character& c) {
+  return (c.jis_row == 0 && c.code_or_cell == ' ') || (c.jis_row == 1 && c.code_or_cell == 1);
+}
 int WidthOf(const Character& c) { return c.jis_row == 0 ? kHalfWidthGlyphWidth : kFullWidthGlyphWidth; }
 const unsigned char* GlyphOf(const Character& c) {
-  return c.jis_row == 0 ? HalfWidthGlyph(static_cast<unsigned char>(c.code_or_cell)) : FullWidthGlyph(c.jis_row, c.code_or_cell);
+  return c.jis_row == 0 ? HalfWidthGlyph(static_cast<unsigned char>(c.code_or_cell))
+                        : FullWidthGlyph(c.jis_row, c.code_or_cell);
 }
 
 bool GlyphBit(const unsigned char* glyph, int width, int column, int row) {
@@ -84,7 +88,8 @@ std::vector<std::string> Picture(const PixelBuffer& buffer) {
   std::vector<std::string> rows;
   for (int y = 0; y < buffer.height; ++y) {
     std::string row;
-    for (int x = 0; x < buffer.width; ++x) row += buffer.at(x, y) == kInk ? '#' : buffer.at(x, y) == kBackground ? '.' : '?';
+    for (int x = 0; x < buffer.width; ++x)
+      row += buffer.at(x, y) == kInk ? '#' : buffer.at(x, y) == kBackground ? '.' : '?';
     rows.push_back(row);
   }
   return rows;
@@ -100,7 +105,7 @@ TEST(FontData, KnownGlyphsMatchTheirDrawings) {
   EXPECT_EQ(a[9], 0x7E);  // .######.
   const unsigned char* hajime = FullWidthGlyph(27, 47);
   ASSERT_NE(hajime, nullptr);
-  EXPECT_EQ(hajime[0], 0x18);   // ...##.....##....
+  EXPECT_EQ(hajime[0], 0x18);  // ...##.....##....
   EXPECT_EQ(hajime[1], 0x30);
   EXPECT_EQ(hajime[28], 0xE0);  // ###.....#######.
   EXPECT_EQ(hajime[29], 0xFE);
@@ -138,23 +143,62 @@ TEST_P(ShiftJisSplitting, DrawsTheExpectedCells) {
 }
 
 // The JIS positions are what a Shift_JIS codec gives for these byte pairs.
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, ShiftJisSplitting,
-    testing::Values(SplitCase{"Lead81", "\x81\x9F" "A", {F(2, 1), H('A')}},           // diamond
-                    SplitCase{"Lead9F", "\x9F\x9F" "A", {F(62, 1), H('A')}},
-                    SplitCase{"LeadE0", "\xE0\x9F" "A", {F(64, 1), H('A')}},
-                    SplitCase{"TrailLow", "\xE0\x40" "A", {F(63, 1), H('A')}},
-                    SplitCase{"Trail80", "\x81\x80" "A", {F(1, 64), H('A')}},         // division sign
-                    SplitCase{"LeadFCBeyondJis", "\xFC\xFC" "A", {F(120, 94), H('A')}},
-                    SplitCase{"BadTrail", "\x88\x7F" "A", {F(16, 0), H('A')}},
-                    SplitCase{"A0IsSingle", "\xA0" "A", {H(0xA0), H('A')}},
-                    SplitCase{"FDIsSingle", "\xFD" "A", {H(0xFD), H('A')}},
-                    SplitCase{"80IsSingle", "\x80" "A", {H(0x80), H('A')}},
-                    SplitCase{"Katakana", "\xB1\xDF" "A", {H(0xB1), H(0xDF), H('A')}},
-                    SplitCase{"ControlIsABox", std::string("\x00\x0A\x1F" "A", 4), {H(0), H('\n'), H(0x1F), H('A')}},
-                    SplitCase{"LeadCutOff", "A\x81", {H('A'), H(0x81)}},
-                    SplitCase{"Blanks", " \x81\x40" "A", {H(' '), F(1, 1), H('A')}}),
-    [](const testing::TestParamInfo<SplitCase>& case_info) { return case_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Bytes, ShiftJisSplitting,
+                         testing::Values(SplitCase{"Lead81",
+                                                   "\x81\x9F"
+                                                   "A",
+                                                   {F(2, 1), H('A')}},  // diamond
+                                         SplitCase{"Lead9F",
+                                                   "\x9F\x9F"
+                                                   "A",
+                                                   {F(62, 1), H('A')}},
+                                         SplitCase{"LeadE0",
+                                                   "\xE0\x9F"
+                                                   "A",
+                                                   {F(64, 1), H('A')}},
+                                         SplitCase{"TrailLow",
+                                                   "\xE0\x40"
+                                                   "A",
+                                                   {F(63, 1), H('A')}},
+                                         SplitCase{"Trail80",
+                                                   "\x81\x80"
+                                                   "A",
+                                                   {F(1, 64), H('A')}},  // division sign
+                                         SplitCase{"LeadFCBeyondJis",
+                                                   "\xFC\xFC"
+                                                   "A",
+                                                   {F(120, 94), H('A')}},
+                                         SplitCase{"BadTrail",
+                                                   "\x88\x7F"
+                                                   "A",
+                                                   {F(16, 0), H('A')}},
+                                         SplitCase{"A0IsSingle",
+                                                   "\xA0"
+                                                   "A",
+                                                   {H(0xA0), H('A')}},
+                                         SplitCase{"FDIsSingle",
+                                                   "\xFD"
+                                                   "A",
+                                                   {H(0xFD), H('A')}},
+                                         SplitCase{"80IsSingle",
+                                                   "\x80"
+                                                   "A",
+                                                   {H(0x80), H('A')}},
+                                         SplitCase{"Katakana",
+                                                   "\xB1\xDF"
+                                                   "A",
+                                                   {H(0xB1), H(0xDF), H('A')}},
+                                         SplitCase{"ControlIsABox",
+                                                   std::string("\x00\x0A\x1F"
+                                                               "A",
+                                                               4),
+                                                   {H(0), H('\n'), H(0x1F), H('A')}},
+                                         SplitCase{"LeadCutOff", "A\x81", {H('A'), H(0x81)}},
+                                         SplitCase{"Blanks",
+                                                   " \x81\x40"
+                                                   "A",
+                                                   {H(' '), F(1, 1), H('A')}}),
+                         [](const testing::TestParamInfo<SplitCase>& case_info) { return case_info.param.name; });
 
 TEST(DrawSjisText, MissingCharacterDrawsAHollowBoxInsideItsCell) {
   struct BoxCase {
@@ -168,8 +212,8 @@ TEST(DrawSjisText, MissingCharacterDrawsAHollowBoxInsideItsCell) {
     for (int x : {1, right}) {
       for (int y : {1, 7, 14}) EXPECT_EQ(drawn.at(x, y), kInk) << x << "," << y;
     }
-    EXPECT_EQ(drawn.at(4, 7), kBackground);                 // hollow
-    EXPECT_EQ(drawn.at(0, 0), kBackground);                 // margin
+    EXPECT_EQ(drawn.at(4, 7), kBackground);  // hollow
+    EXPECT_EQ(drawn.at(0, 0), kBackground);  // margin
     EXPECT_EQ(drawn.at(c.cell_width - 1, 15), kBackground);
     EXPECT_EQ(CountInk(drawn), 2 * (right + 14) - 4);  // just the outline
   }
@@ -180,7 +224,8 @@ TEST(DrawSjisText, ClipsAtEveryEdge) {
   // cropped; a missing character is included so its box is clipped too.
   const std::string text = "A\x8En\x7F\xB1";
   constexpr int kWidth = 20, kHeight = 12, kMargin = 48;
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-5, -7}, {kWidth - 9, kHeight - 5}, {-30, 3}, {2, -15}, {kWidth - 1, 0}}) {
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{-5, -7}, {kWidth - 9, kHeight - 5}, {-30, 3}, {2, -15}, {kWidth - 1, 0}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
     const PixelBuffer drawn = Render(kWidth, kHeight, x, y, text);
     const PixelBuffer large = Render(kWidth + 2 * kMargin, kHeight + 2 * kMargin, x + kMargin, y + kMargin, text);
@@ -194,8 +239,15 @@ TEST(DrawSjisText, ClipsAtEveryEdge) {
 
 TEST(DrawSjisText, FarOffScreenWritesNothing) {
   const std::string text = "A\x8En\x7F\xB1\xFC\xFC";
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-           {INT_MIN, 0}, {INT_MAX, 0}, {0, INT_MIN}, {0, INT_MAX}, {-56, 0}, {20, 0}, {0, -16}, {0, 12}, {INT_MAX - 8, INT_MAX - 8}}) {
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{INT_MIN, 0},
+                                                             {INT_MAX, 0},
+                                                             {0, INT_MIN},
+                                                             {0, INT_MAX},
+                                                             {-56, 0},
+                                                             {20, 0},
+                                                             {0, -16},
+                                                             {0, 12},
+                                                             {INT_MAX - 8, INT_MAX - 8}}) {
     EXPECT_EQ(CountInk(Render(20, 12, x, y, text)), 0) << x << "," << y;
   }
 }
@@ -207,23 +259,29 @@ struct GameText {
 
 TEST(DrawSjisText, EveryGameTextIsInTheFont) {
   const std::vector<GameText> texts = {
-      {"\x83Q\x81[\x83\x80\x82\xF0\x8En\x82\xDF\x82\xE9\x81" "F\x83X\x83y\x81[\x83X\x83L\x81[",  // ゲームを始める：スペースキー
+      {"\x83Q\x81[\x83\x80\x82\xF0\x8En\x82\xDF\x82\xE9\x81"
+       "F\x83X\x83y\x81[\x83X\x83L\x81[",  // ゲームを始める：スペースキー
        {F(5, 18), F(1, 28), F(5, 64), F(4, 82), F(27, 47), F(4, 65), F(4, 75), F(1, 7), F(5, 25), F(5, 58), F(1, 28),
         F(5, 25), F(5, 13), F(1, 28)}},
       {"\x93\xA2\x94\xB0\x90\x94 : %d",  // 討伐数 : %d
        {F(38, 4), F(40, 18), F(31, 84), H(' '), H(':'), H(' '), H('%'), H('d')}},
-      {"\x83\x8A\x83g\x83\x89\x83" "C\x90\x94 : %d",  // リトライ数 : %d
+      {"\x83\x8A\x83g\x83\x89\x83"
+       "C\x90\x94 : %d",  // リトライ数 : %d
        {F(5, 74), F(5, 40), F(5, 73), F(5, 4), F(31, 84), H(' '), H(':'), H(' '), H('%'), H('d')}},
       {"GAME CLEAR", {H('G'), H('A'), H('M'), H('E'), H(' '), H('C'), H('L'), H('E'), H('A'), H('R')}},
       {"\x83G\x83\x93\x83^\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2",  // エンターを押してください
        {F(5, 8), F(5, 83), F(5, 31), F(1, 28), F(4, 82), F(18, 1), F(4, 23), F(4, 38), F(4, 15), F(4, 32), F(4, 21),
         F(4, 4)}},
       // 音楽：Zembrio様　　　イラスト：Tavrenne様,Kestova様,Lumirra様
-      {"\x89\xB9\x8Ay\x81" "FZembrio\x97l\x81@\x81@\x81@\x83" "C\x83\x89\x83X\x83g\x81" "FTavrenne\x97l,Kestova\x97l,Lumirra\x97l",
-       {F(18, 27), F(19, 58), F(1, 7), H('Z'), H('e'), H('m'), H('b'), H('r'), H('i'), H('o'), F(45, 45), F(1, 1),
-        F(1, 1), F(1, 1), F(5, 4), F(5, 73), F(5, 25), F(5, 40), F(1, 7), H('T'), H('a'), H('v'), H('r'), H('e'),
-        H('n'), H('n'), H('e'), F(45, 45), H(','), H('K'), H('e'), H('s'), H('t'), H('o'), H('v'), H('a'), F(45, 45),
-        H(','), H('L'), H('u'), H('m'), H('i'), H('r'), H('r'), H('a'), F(45, 45)}},
+      {"\x89\xB9\x8Ay\x81"
+       "FZembrio\x97l\x81@\x81@\x81@\x83"
+       "C\x83\x89\x83X\x83g\x81"
+       "FTavrenne\x97l,Kestova\x97l,Lumirra\x97l",
+       {F(18, 27), F(19, 58), F(1, 7), H('Z'),  H('e'),  H('m'),   H('b'),    H('r'),    H('i'),  H('o'),
+        F(45, 45), F(1, 1),   F(1, 1), F(1, 1), F(5, 4), F(5, 73), F(5, 25),  F(5, 40),  F(1, 7), H('T'),
+        H('a'),    H('v'),    H('r'),  H('e'),  H('n'),  H('n'),   H('e'),    F(45, 45), H(','),  H('K'),
+        H('e'),    H('s'),    H('t'),  H('o'),  H('v'),  H('a'),   F(45, 45), H(','),    H('L'),  H('u'),
+        H('m'),    H('i'),    H('r'),  H('r'),  H('a'),  F(45, 45)}},
   };
   for (const GameText& text : texts) {
     SCOPED_TRACE(text.sjis);

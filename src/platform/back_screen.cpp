@@ -34,8 +34,7 @@ void DrawImageOnto(PixelBuffer& target, const Image& image, int x, int y, bool t
   const int src_x = static_cast<int>(left - x);
   for (long long row = top; row < bottom; ++row) {
     const int src_y = static_cast<int>(row - y);
-    const std::uint32_t* from =
-        src.pixels.data() + static_cast<std::ptrdiff_t>(src_y) * src.width + src_x;
+    const std::uint32_t* from = src.pixels.data() + static_cast<std::ptrdiff_t>(src_y) * src.width + src_x;
     std::uint32_t* to = &target.at(static_cast<int>(left), static_cast<int>(row));
     if (!transparent) {
       for (int i = 0; i < width; ++i) to[i] = from[i] | kOpaque;

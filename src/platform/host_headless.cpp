@@ -1,8 +1,8 @@
 // The headless host: no window, no waiting. Keys come from the script the
 // test or replay sets; flips are only counted.
-#include "platform/headless.h"
-
 #include <SDL_stdinc.h>
+
+#include "platform/headless.h"
 
 bool HeadlessHost::Open(bool, std::string&) {
   // Sounds are still decoded so every file gets its own handle, but nothing

@@ -33,8 +33,8 @@ void Unpack24Bit(const SDL_Surface& surface, PixelBuffer& out) {
       if (same_order) {
         row[x] = kOpaque | v;
       } else {
-        row[x] = kOpaque | (((v & r_mask) >> r_shift) << 16) | (((v & g_mask) >> g_shift) << 8) |
-                 ((v & b_mask) >> b_shift);
+        row[x] =
+            kOpaque | (((v & r_mask) >> r_shift) << 16) | (((v & g_mask) >> g_shift) << 8) | ((v & b_mask) >> b_shift);
       }
     }
   }
@@ -45,7 +45,7 @@ bool UnpackAny(SDL_Surface& surface, Image& image) {
   if (!argb) return false;
   for (int y = 0; y < argb->h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                              static_cast<std::ptrdiff_t>(y) * argb->pitch);
+                                                             static_cast<std::ptrdiff_t>(y) * argb->pitch);
     for (int x = 0; x < argb->w; ++x) image.pixels.at(x, y) = image.has_alpha ? row[x] : (row[x] | kOpaque);
   }
   return true;

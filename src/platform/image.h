@@ -2,9 +2,9 @@
 // the game refers to by handle.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <cstdint>
 #include <vector>
 
 #include "platform/back_screen.h"

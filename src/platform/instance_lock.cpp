@@ -22,8 +22,8 @@ InstanceLock::~InstanceLock() { Release(); }
 
 std::string InstanceLock::LockPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::filesystem::path folder = (runtime && *runtime) ? std::filesystem::path(runtime)
-                                                       : std::filesystem::temp_directory_path();
+  std::filesystem::path folder =
+      (runtime && *runtime) ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path();
   return (folder / ("pellatine-" + std::to_string(getuid()) + ".lock")).string();
 }
 

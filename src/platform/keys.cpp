@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::pair<int, SDL_Scancode> kKeyTable[] = {
     {0x01, SDL_SCANCODE_ESCAPE},       {0x02, SDL_SCANCODE_1},
     {0x03, SDL_SCANCODE_2},            {0x04, SDL_SCANCODE_3},
@@ -78,6 +79,7 @@ constexpr std::pair<int, SDL_Scancode> kKeyTable[] = {
     {0xEB, SDL_SCANCODE_COMPUTER},     {0xEC, SDL_SCANCODE_MAIL},
     {0xED, SDL_SCANCODE_MEDIASELECT},
 };
+// clang-format on
 
 struct KeyMaps {
   std::array<int, SDL_NUM_SCANCODES> from_sdl{};

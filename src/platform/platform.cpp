@@ -52,8 +52,8 @@ std::unique_ptr<HeadlessHost>& PendingHeadlessHost() {
 }
 
 std::uint32_t ClockSeed() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   return static_cast<std::uint32_t>(ms.count());
 }
 

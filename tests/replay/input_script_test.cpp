@@ -1,11 +1,12 @@
 // The input script and the command line: what each accepts, and that every
 // rejected line is named by its number and the reason.
+#include "input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "command_line.h"
-#include "input_script.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,7 +18,8 @@ std::optional<InputScript> Parse(const std::string& text, ScriptError& error) {
 
 TEST(InputScript, ReadsCountsKeysCommentsAndBlankLines) {
   ScriptError error;
-  const auto script = Parse("# title\n\n3\r\n  2 space left   # fire while moving\n1 right enter 28 156 0 255\n", error);
+  const auto script =
+      Parse("# title\n\n3\r\n  2 space left   # fire while moving\n1 right enter 28 156 0 255\n", error);
   ASSERT_TRUE(script) << error.line << ": " << error.reason;
   ASSERT_EQ(script->segments.size(), 3u);
   EXPECT_EQ(script->total_ticks, 6u);
@@ -47,8 +49,7 @@ TEST_P(InputScriptRejects, NamesTheLineAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(Lines, InputScriptRejects,
                          testing::Values(BadLine{"1\nspace\n", 2, "bad count"},
                                          BadLine{"# c\n\n2x space\n", 3, "bad count"},
-                                         BadLine{"1\n0 space\n", 2, "less than 1"},
-                                         BadLine{"-4\n", 1, "less than 1"},
+                                         BadLine{"1\n0 space\n", 2, "less than 1"}, BadLine{"-4\n", 1, "less than 1"},
                                          BadLine{"1\n1\n1 jump\n", 3, "unknown key name 'jump'"},
                                          BadLine{"1 Space\n", 1, "unknown key name"},
                                          BadLine{"1 256\n", 1, "key code 256 is out of range"},

@@ -1,13 +1,13 @@
 // The PNG writer: a file any reader accepts, checked chunk by chunk (CRCs,
 // header) and by inflating the pixels back.
+#include "png_writer.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "png_writer.h"
 
 namespace {
 

@@ -126,7 +126,8 @@ TEST_F(ReplayRun, ScriptedRoundGoesThroughBattleGameOverAndReset) {
   ASSERT_GT(reset_tick, game_over_tick) << "Enter did not reset the round";
   const std::string& last_battle_tick = trace[static_cast<std::size_t>(game_over_tick - 2)];
   EXPECT_EQ(Field(last_battle_tick, "scene"), 0);
-  EXPECT_GE(Field(trace[static_cast<std::size_t>(game_over_tick - 1)], "defeat_count"), 1) << "no hit before the game over";
+  EXPECT_GE(Field(trace[static_cast<std::size_t>(game_over_tick - 1)], "defeat_count"), 1)
+      << "no hit before the game over";
 
   const std::string& reset = trace[static_cast<std::size_t>(reset_tick - 1)];
   EXPECT_EQ(Field(reset, "scene"), 5);
@@ -190,8 +191,8 @@ TEST_F(ReplayRun, MalformedLineStopsTheRunBeforeAnythingIsWritten) {
 }
 
 TEST_F(ReplayRun, UsageAndOutputProblemsExitWithTwo) {
-  for (const std::string options : {"--bogus", "--seed 4294967296", "--trace no/such/folder/trace.jsonl",
-                                    "--frames script.txt"}) {
+  for (const std::string options :
+       {"--bogus", "--seed 4294967296", "--trace no/such/folder/trace.jsonl", "--frames script.txt"}) {
     EXPECT_EQ(Run(options, "1\n"), 2) << options;
     EXPECT_FALSE(stderr_text_.empty()) << options;
     EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << options;

@@ -61,7 +61,8 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    const bool known = name == "--seed" || name == "--ticks" || name == "--trace" || name == "--frames" || name == "--every";
+    const bool known =
+        name == "--seed" || name == "--ticks" || name == "--trace" || name == "--frames" || name == "--every";
     if (!known) {
       error = "unknown option '" + argument + "'";
       return std::nullopt;

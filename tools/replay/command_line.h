@@ -9,7 +9,7 @@
 
 struct ReplayOptions {
   std::uint32_t seed = 0;
-  std::optional<std::uint64_t> ticks;  // the script's own length when unset
+  std::optional<std::uint64_t> ticks;     // the script's own length when unset
   std::optional<std::string> trace_path;  // "-" for standard output
   std::optional<std::string> frames_dir;
   std::uint64_t frame_every = 1;

@@ -13,8 +13,8 @@ bool PrepareFrameFolder(const std::string& folder, std::string& error) {
   std::error_code failure;
   fs::create_directories(folder, failure);
   if (failure || !fs::is_directory(folder)) {
-    error = "cannot use the frame folder '" + folder + "': " +
-            (failure ? failure.message() : std::string("it exists and is not a folder"));
+    error = "cannot use the frame folder '" + folder +
+            "': " + (failure ? failure.message() : std::string("it exists and is not a folder"));
     return false;
   }
   // Permissions alone do not tell (a read-only mount, or running as root), so

@@ -90,7 +90,8 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
       const std::string_view word = words[i];
       const std::optional<int> key = KeyFromWord(word);
       if (!key) {
-        const bool numeric = IsAllDigits(word) || (word.size() > 1 && word.front() == '-' && IsAllDigits(word.substr(1)));
+        const bool numeric =
+            IsAllDigits(word) || (word.size() > 1 && word.front() == '-' && IsAllDigits(word.substr(1)));
         error = {line_number, numeric ? "key code " + std::string(word) + " is out of range (0 to 255)"
                                       : "unknown key name '" + std::string(word) +
                                             "' (expected left, right, space, enter or a scan code 0 to 255)"};

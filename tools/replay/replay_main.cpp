@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
                static_cast<unsigned long long>(result.ticks_run), result.seconds, rate,
                result.window_closed ? ", stopped: the game's window closed" : "");
 
-  if (!result.error.empty()) return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) + ")");
+  if (!result.error.empty())
+    return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) + ")");
   if (!trace_closed) return Fail(kExitRunFailed, close_error);
   return 0;
 }

@@ -21,7 +21,8 @@ namespace {
 // folder is noticed before its trace is trusted.
 std::string MissingAssets() {
   int missing = 0;
-  for (int handle : {img_player, img_enemy, img_player_shot, img_enemy_shot, snd_title, snd_battle, snd_clear, snd_over}) {
+  for (int handle :
+       {img_player, img_enemy, img_player_shot, img_enemy_shot, snd_title, snd_battle, snd_clear, snd_over}) {
     if (handle < 0) ++missing;
   }
   std::error_code ignored;

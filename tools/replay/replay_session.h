@@ -12,17 +12,17 @@
 struct ReplaySettings {
   std::uint64_t ticks = 0;  // how many ticks to run
   std::uint32_t seed = 0;
-  TraceWriter* trace = nullptr;  // opened beforehand; none for no trace
+  TraceWriter* trace = nullptr;           // opened beforehand; none for no trace
   std::optional<std::string> frames_dir;  // prepared beforehand
   std::uint64_t frame_every = 1;
 };
 
 struct ReplayResult {
   std::uint64_t ticks_run = 0;
-  double seconds = 0.0;  // the ticks alone, start-up excluded
+  double seconds = 0.0;        // the ticks alone, start-up excluded
   bool window_closed = false;  // the game said its window had closed
-  std::string error;  // set when writing the trace or a frame failed
-  std::string asset_warning;  // set when some assets did not load
+  std::string error;           // set when writing the trace or a frame failed
+  std::string asset_warning;   // set when some assets did not load
 };
 
 // Runs from the game's start values: StartUp in the working directory, the

@@ -15,9 +15,9 @@ struct ShotRecord {
 };
 
 struct SoundRecord {
-  bool play = true;  // false for a stop
+  bool play = true;   // false for a stop
   std::string sound;  // the handle's variable name; empty when it names none
-  int mode = 0;  // play mode; unused for a stop
+  int mode = 0;       // play mode; unused for a stop
 };
 
 struct TickRecord {

@@ -76,7 +76,9 @@ TraceWriter::~TraceWriter() {
   if (owned_ && file_ != nullptr) std::fclose(file_);
 }
 
-std::string TraceWriter::Describe() const { return owned_ ? "the trace file '" + path_ + "'" : "the trace on standard output"; }
+std::string TraceWriter::Describe() const {
+  return owned_ ? "the trace file '" + path_ + "'" : "the trace on standard output";
+}
 
 bool TraceWriter::Write(const TickRecord& record, std::string& error) {
   const std::string line = FormatTraceLine(record) + '\n';
