@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/keys.h"
 #include "platform/pixel_buffer.h"
 
 class SoundSystem;
+
+// DirectInput scan codes run from 0 to 255.
+inline constexpr int kScanCodeCount = 256;
 
 // Which DirectInput scan codes count as held this tick.
 using KeyboardState = std::array<bool, kScanCodeCount>;

@@ -11,6 +11,7 @@
 
 #include "platform/frame_pacer.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/sound.h"
 

@@ -4,7 +4,7 @@
 
 #include <SDL_scancode.h>
 
-inline constexpr int kScanCodeCount = 256;
+#include "platform/host.h"
 
 // The DirectInput scan code of an SDL scancode, or -1 for keys without one.
 int ScanCodeFromSdl(SDL_Scancode sdl);
