@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/window_presenter.h"
 
 namespace {
 
@@ -86,6 +87,17 @@ TEST(FramePacerTest, RestartsFromNowAfterAStallOrWhenAsked) {
   EXPECT_EQ(pacer.NextDeadline(after_stall + period), after_stall + 2 * period);
   pacer.Restart();
   EXPECT_EQ(pacer.NextDeadline(after_stall + milliseconds(500)), after_stall + milliseconds(500) + period);
+}
+
+TEST(WindowPresenterTest, VsyncOnlyOnDisplaysAtMultiplesOfSixtyHz) {
+  // Virtual displays report 0 Hz; 59.94 Hz displays report 59 or 60.
+  struct Case {
+    int hz;
+    bool vsync;
+  } const cases[] = {{0, false},  {30, false}, {50, false}, {59, true},  {60, true},   {61, true},
+                     {75, false}, {90, false}, {119, true}, {120, true}, {144, false}, {165, false},
+                     {180, true}, {239, true}, {240, true}, {-1, false}};
+  for (const auto& c : cases) EXPECT_EQ(IsMultipleOfSixtyHz(c.hz), c.vsync) << c.hz << " Hz";
 }
 
 TEST(KeyCodeTest, ScanCodesMapBothWays) {

@@ -4,7 +4,6 @@
 #define SDL_MAIN_HANDLED  // the game keeps its own plain main()
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "platform/window_presenter.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ class SdlHost final : public Host {
 
   bool Open(bool windowed, std::string& why) override {
     SDL_SetMainReady();
-    // Copy the back screen straight into the window (shared memory under X)
-    // rather than through an OpenGL texture: under a software GL the texture
-    // path costs several times the CPU for the same picture.
+    // Where the window surface is used, copy into it straight (shared memory
+    // under X) rather than through an OpenGL texture: under a software GL the
+    // texture path costs several times the CPU for the same picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why = std::string("no display: ") + SDL_GetError();
@@ -57,7 +57,8 @@ class SdlHost final : public Host {
       why = std::string("cannot create the window: ") + SDL_GetError();
       return false;
     }
-    LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver());
+    presenter_ = std::make_unique<WindowPresenter>(window_);
+    LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
     return true;
   }
@@ -82,10 +83,10 @@ class SdlHost final : public Host {
   void Present(const PixelBuffer& screen, bool changed) override {
     const auto deadline = pacer_.NextDeadline(FramePacer::Clock::now());
     const bool show = changed || repaint_;
-    if (show) CopyToWindowSurface(screen);
+    if (show && presenter_) presenter_->Upload(screen);
     std::this_thread::sleep_until(deadline);
-    if (show && window_) {
-      SDL_UpdateWindowSurface(window_);
+    if (show && presenter_) {
+      presenter_->Show();
       repaint_ = false;
     }
     // With PELLATINE_LOG_FLIPS set, the log shows the game's own pace.
@@ -93,6 +94,7 @@ class SdlHost final : public Host {
   }
 
   void Close() override {
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -171,30 +173,8 @@ class SdlHost final : public Host {
     LogLine(closed_ ? "window closed while inactive" : "window active again");
   }
 
-  void CopyToWindowSurface(const PixelBuffer& screen) {
-    if (!window_) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
-    const int width = std::min(surface->w, screen.width);
-    const int height = std::min(surface->h, screen.height);
-    const int screen_pitch = screen.width * static_cast<int>(sizeof(std::uint32_t));
-    SDL_LockSurface(surface);
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-      // Same layout as ours (the alpha byte is ignored): plain row copies.
-      for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                    &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)],
-                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-      }
-    } else {
-      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.pixels.data(), screen_pitch, format,
-                        surface->pixels, surface->pitch);
-    }
-    SDL_UnlockSurface(surface);
-  }
-
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowPresenter> presenter_;
   bool video_started_ = false;
   bool closed_ = false;
   bool focused_ = true;  // until the window manager says otherwise

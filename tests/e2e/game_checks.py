@@ -380,3 +380,20 @@ def check_without_assets(check, run):
     check.expect(code == 0, "exit code 0 on close", f"{code}")
     if not check.passed:
         attach_log(check, run)
+
+
+# --- 9: the vsynced renderer a 60 Hz display gets --------------------------
+
+def check_vsync_renderer(check, run, assets):
+    """The same title picture and the same pace when frames go through the renderer that waits for the
+    vertical blank (chosen on 60 Hz displays; forced here, where the display reports 0 Hz)."""
+    run.start()
+    run.find_window()
+    run.activate()
+    check.require("vsynced renderer" in run.log_text(), "Log.txt to say the vsynced renderer presents",
+                  " ".join(line for line in run.log_text().splitlines() if "video driver" in line))
+    check_title(check, run, assets)
+    check_timing(check, run)
+    run.close_with_window_manager()
+    code = run.wait_exit(timeout=3)
+    check.expect(code == 0, "exit code 0 on close", f"{code}")

@@ -15,8 +15,9 @@ SOUND_LINE = re.compile(r"Sound device open: (\w+), (\d+) Hz, (\d+) channels")
 class GameRun:
     CAPTION = "Pellatine ver public"
 
-    def __init__(self, session, game, folder, runtime_dir, assets=None):
+    def __init__(self, session, game, folder, runtime_dir, assets=None, extra_env=None):
         """Prepares `folder` as the working directory: a copy of `assets` as Vorlane/, or an empty one."""
+        self.extra_env = extra_env or {}
         self.session = session
         self.game = game
         self.folder = folder
@@ -42,6 +43,7 @@ class GameRun:
             "XDG_RUNTIME_DIR": self.runtime_dir,
         })
         env.pop("SDL_VIDEODRIVER", None)
+        env.update(self.extra_env)
         return env
 
     def start(self):

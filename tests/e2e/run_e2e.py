@@ -96,6 +96,14 @@ def main():
         report.run("8 without assets", game_checks.check_without_assets, bare)
         if bare.process:
             session.stop(bare.process)
+
+        # A third copy presents through the vsynced renderer that 60 Hz displays get.
+        vsync = GameRun(session, game, os.path.join(scratch, "vsync"), os.path.join(scratch, "runtime-c"), assets,
+                        extra_env={"PELLATINE_PRESENT": "vsync"})
+        os.makedirs(vsync.runtime_dir)
+        report.run("9 vsync renderer", game_checks.check_vsync_renderer, vsync, assets)
+        if vsync.process:
+            session.stop(vsync.process)
     finally:
         session.stop_all()
         if arguments.keep:
