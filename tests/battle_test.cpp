@@ -180,15 +180,9 @@ TEST_F(BattleTest, SpaceHeldFromTheTitleFiresOnTheFirstBattleTick) {
 TEST_F(BattleTest, HudShowsBothCountsInWhite) {
   HoldLaunchersBack();
   Tick();
-  auto white_pixels = [](int left, int right) {
-    int count = 0;
-    for (int y = 0; y < 16; ++y)
-      for (int x = left; x < right; ++x) count += BackScreen().at(x, y) == PackRgb(255, 255, 255);
-    return count;
-  };
-  EXPECT_GT(white_pixels(0, 100), 50);
-  EXPECT_GT(white_pixels(500, 620), 50);
-  EXPECT_EQ(white_pixels(150, 480), 0);
+  EXPECT_GT(WhitePixelsIn(0, 0, 100, 16), 50);
+  EXPECT_GT(WhitePixelsIn(500, 0, 620, 16), 50);
+  EXPECT_EQ(WhitePixelsIn(150, 0, 480, 16), 0);
 }
 
 }  // namespace

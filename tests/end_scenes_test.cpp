@@ -6,13 +6,6 @@ namespace {
 
 using EndScenesTest = GameTest;
 
-int WhitePixelsIn(int left, int top, int right, int bottom) {
-  int count = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) count += BackScreen().at(x, y) == PackRgb(255, 255, 255);
-  return count;
-}
-
 TEST_F(EndScenesTest, GameClearPlaysOnceStopsTheMusicEveryTickAndForgivesRetries) {
   scene = SCENE_GAME_CLEAR;
   retry_count = 4;

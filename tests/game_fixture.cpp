@@ -25,6 +25,13 @@ void ScratchDirectory::CopyAssets() const {
   fs::copy(fs::path(PELLATINE_SOURCE_DIR) / "Vorlane", path_ / "Vorlane", fs::copy_options::recursive);
 }
 
+int WhitePixelsIn(int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) count += BackScreen().at(x, y) == PackRgb(255, 255, 255);
+  return count;
+}
+
 void GameTest::SetUp() {
   InitGameState();
   host_ = &UseHeadlessHost();

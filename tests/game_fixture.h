@@ -31,6 +31,9 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
+// White pixels of the back screen in [left, right) x [top, bottom).
+int WhitePixelsIn(int left, int top, int right, int bottom);
+
 class GameTest : public ::testing::Test {
  protected:
   // Sound handles the tests give the game so requests can be told apart;
