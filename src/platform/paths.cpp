@@ -15,8 +15,10 @@ std::filesystem::path GamePathToHost(std::string_view game_path) {
   return std::filesystem::path(host).make_preferred();
 }
 
-std::filesystem::path AbsoluteGamePath(std::string_view game_path) {
-  std::error_code ignored;
-  auto absolute = std::filesystem::absolute(GamePathToHost(game_path), ignored);
-  return absolute.lexically_normal();
+std::filesystem::path AbsoluteGamePath(std::string_view game_path) { return AbsoluteForLog(GamePathToHost(game_path)); }
+
+std::filesystem::path AbsoluteForLog(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal();
 }

@@ -12,3 +12,7 @@ std::filesystem::path GamePathToHost(std::string_view game_path);
 
 // The same, made absolute against the working directory (for log lines).
 std::filesystem::path AbsoluteGamePath(std::string_view game_path);
+
+// A host path made absolute against the working directory and tidied, for
+// log lines; the path as it is if that fails.
+std::filesystem::path AbsoluteForLog(const std::filesystem::path& path);

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,12 +27,6 @@ constexpr int kMaxPlaybackBuffers = 16;
 std::string Utf8(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
-}
-
-std::string AbsoluteText(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return Utf8(error ? path : absolute.lexically_normal());
 }
 
 struct ChunkFree {
@@ -108,7 +102,7 @@ bool SoundSystem::IsOpen() const { return impl_->device_open; }
 int SoundSystem::Load(const std::filesystem::path& path, int playback_buffers) {
   Impl& s = *impl_;
   if (!s.device_open) {
-    LogLine("Sound not loaded (no audio device): " + AbsoluteText(path));
+    LogLine("Sound not loaded (no audio device): " + Utf8(AbsoluteForLog(path)));
     return -1;
   }
 
@@ -119,7 +113,7 @@ int SoundSystem::Load(const std::filesystem::path& path, int playback_buffers) {
   if (chunk == nullptr || chunk->alen == 0) {
     const std::string reason = chunk == nullptr ? SDL_GetError() : "no samples";
     if (chunk != nullptr) Mix_FreeChunk(chunk);
-    LogLine("Sound file could not be loaded: " + AbsoluteText(path) + " (" + reason + ")");
+    LogLine("Sound file could not be loaded: " + Utf8(AbsoluteForLog(path)) + " (" + reason + ")");
     return -1;
   }
 
