@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 
 #include "platform/host.h"
 
 class HeadlessHost final : public Host {
  public:
   // Keys held from the next ProcessMessages on, until changed.
-  void HoldKeys(std::initializer_list<int> scan_codes);
+  void HoldKeys(std::span<const int> scan_codes);
+  void HoldKeys(std::initializer_list<int> scan_codes) { HoldKeys(std::span(scan_codes.begin(), scan_codes.size())); }
   void HoldKey(int scan_code, bool held);
   void ReleaseAllKeys() { scripted_keys_ = {}; }
 

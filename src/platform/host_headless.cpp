@@ -11,7 +11,7 @@ bool HeadlessHost::Open(bool, std::string&) {
   return true;
 }
 
-void HeadlessHost::HoldKeys(std::initializer_list<int> scan_codes) {
+void HeadlessHost::HoldKeys(std::span<const int> scan_codes) {
   ReleaseAllKeys();
   for (int code : scan_codes) HoldKey(code, true);
 }

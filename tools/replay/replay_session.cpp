@@ -32,11 +32,6 @@ std::string MissingAssets() {
          (std::filesystem::current_path(ignored) / "Vorlane").string() + " (see Log.txt)";
 }
 
-void HoldOnly(HeadlessHost& host, const std::vector<int>& keys) {
-  host.ReleaseAllKeys();
-  for (int key : keys) host.HoldKey(key, true);
-}
-
 }  // namespace
 
 ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings) {
@@ -54,7 +49,7 @@ ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings
   ScriptCursor cursor(script);
   const auto started = std::chrono::steady_clock::now();
   for (std::uint64_t tick = 1; tick <= settings.ticks; ++tick) {
-    HoldOnly(host, cursor.NextTick());
+    host.HoldKeys(cursor.NextTick());
     requests.clear();
     const long long flips_before = host.flips();
     if (!RunTick()) {
