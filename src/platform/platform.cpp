@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/back_screen.h"
+#include "platform/data_folder.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/instance_lock.h"
@@ -27,6 +28,7 @@ struct Platform {
   bool open = false;
   bool closed = false;  // once set, ProcessMessages returns -1 for good
   InstanceLock lock;
+  DataFolders folders;  // where the assets are read and the log goes
   PixelBuffer back_screen{kScreenWidth, kScreenHeight};
   bool screen_changed = true;
   ImageTable images;
@@ -57,8 +59,10 @@ std::uint32_t ClockSeed() {
   return static_cast<std::uint32_t>(ms.count());
 }
 
+std::filesystem::path AssetPath(const char* game_path) { return ResolveGamePath(P().folders.asset_base, game_path); }
+
 void LogMissingFile(const char* what, const char* path) {
-  LogLine(std::string(what) + " could not be opened: " + AbsoluteGamePath(path).string());
+  LogLine(std::string(what) + " could not be opened: " + AbsoluteForLog(AssetPath(path)).string());
 }
 
 }  // namespace
@@ -96,7 +100,9 @@ int InitPlatform() {
     p.closed = true;
     return -1;
   }
-  OpenLog();
+  p.folders = ChooseDataFolders(GatherFolderFacts());
+  PrepareLogFolder(p.folders);
+  OpenLog(p.folders.log_file.string());
   LogLine("Pellatine starting");
   if (!p.host->Open(p.windowed, why)) {
     LogError("initialisation failed: " + why);
@@ -168,7 +174,7 @@ void Flip() {
 int LoadImage(const char* path) {
   Platform& p = P();
   if (!p.open || !path) return -1;
-  auto image = DecodeBmpFile(GamePathToHost(path));
+  auto image = DecodeBmpFile(AssetPath(path));
   if (!image) {
     LogMissingFile("image", path);
     return -1;
@@ -179,7 +185,7 @@ int LoadImage(const char* path) {
 int LoadSound(const char* path, int playback_buffers) {
   Platform& p = P();
   if (!p.open || !path) return -1;
-  return p.sound.Load(GamePathToHost(path), playback_buffers);
+  return p.sound.Load(AssetPath(path), playback_buffers);
 }
 
 int DrawImage(int x, int y, int image, int transparent) {
@@ -194,7 +200,7 @@ int DrawImage(int x, int y, int image, int transparent) {
 int DrawImageFile(int x, int y, const char* path, int transparent) {
   Platform& p = P();
   if (!path) return -1;
-  if (!DecodeBmpFile(GamePathToHost(path), p.file_reader, p.file_image)) {
+  if (!DecodeBmpFile(AssetPath(path), p.file_reader, p.file_image)) {
     LogMissingFile("image", path);
     return -1;
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the game's files in Vorlane/ against the generator in tools/assets/.
+"""Checks the game's files in Vorlane/ and its icons against the generator in tools/assets/.
 
-The committed pictures and sounds must be exactly what the generator makes, the
+The committed pictures, sounds and icons must be exactly what the generator makes, the
 pictures must be the 24-bit BMPs the game expects, and every sound must decode
 (with oggdec) to a clean signal; the battle loop must join its end to its start.
 Needs oggenc and oggdec (Debian package vorbis-tools).
@@ -10,11 +10,13 @@ Needs oggenc and oggdec (Debian package vorbis-tools).
 import array
 import math
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import wave
+import zlib
 
 sys.dont_write_bytecode = True
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -24,9 +26,11 @@ sys.path.insert(0, GENERATOR_DIR)
 # pylint: disable=wrong-import-position
 import battle_music  # noqa: E402
 from bmp_writer import decode_bmp_header  # noqa: E402
-from make_assets import PICTURES, SOUNDS  # noqa: E402
+from icon import ICON_SIZES  # noqa: E402
+from make_assets import PICTURES, SOUNDS, icon_name  # noqa: E402
 
 ASSET_DIR = os.path.join(REPO_ROOT, "Vorlane")
+ICON_DIR = os.path.join(REPO_ROOT, "packaging", "icons")
 FULL_SCALE = 32768
 PEAK_LIMIT = FULL_SCALE * 10 ** (-1 / 20)  # -1 dBFS
 DC_LIMIT = FULL_SCALE * 0.002
@@ -71,6 +75,30 @@ class GeneratedFilesMatch(unittest.TestCase):
                     self.assertTrue(fresh == read_asset(name),
                                     f"{name} differs from the generator's output; "
                                     "run tools/assets/make_assets.py and commit Vorlane/")
+            for size in ICON_SIZES:
+                name = icon_name(size)
+                with self.subTest(name=name):
+                    with open(os.path.join(outdir, "icons", name), "rb") as fresh, \
+                            open(os.path.join(ICON_DIR, name), "rb") as committed:
+                        self.assertTrue(fresh.read() == committed.read(),
+                                        f"{name} differs from the generator's output; "
+                                        "run tools/assets/make_assets.py and commit packaging/icons/")
+
+
+class Icons(unittest.TestCase):
+    def test_each_icon_is_an_rgba_png_of_its_size_with_see_through_corners(self):
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                with open(os.path.join(ICON_DIR, icon_name(size)), "rb") as f:
+                    data = f.read()
+                self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
+                width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
+                self.assertEqual((width, height, depth, colour_type), (size, size, 8, 6))
+                rows = zlib.decompress(data[data.index(b"IDAT") + 4:data.index(b"IEND") - 8])
+                stride = 1 + 4 * size
+                corner_alpha = rows[1 + 3]  # first row, first pixel
+                centre_alpha = rows[(size // 2) * stride + 1 + 4 * (size // 2) + 3]
+                self.assertEqual((corner_alpha, centre_alpha), (0, 255))
 
 
 class Pictures(unittest.TestCase):

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -197,6 +199,28 @@ TEST_F(ReplayRun, UsageAndOutputProblemsExitWithTwo) {
     EXPECT_FALSE(stderr_text_.empty()) << options;
     EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << options;
   }
+}
+
+TEST_F(ReplayRun, HelpAndVersionPrintAndEndWithoutStartingTheGame) {
+  struct Case {
+    const char* options;
+    const char* printed;
+  } const cases[] = {
+      {"--help", "usage: pellatine-replay"},
+      {"--seed 7 --help", "--version"},
+      {"--version", "pellatine-replay "},
+      {"--trace trace.jsonl --version", "pellatine-replay "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.options, "1\n"), 0) << c.options;
+    EXPECT_NE(ReadFile(folder_ / "stdout.txt").find(c.printed), std::string::npos) << c.options;
+    EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << c.options;
+    EXPECT_FALSE(fs::exists(folder_ / "trace.jsonl")) << c.options;
+  }
+  Run("--version", "");
+  const std::string version = ReadFile(folder_ / "stdout.txt");
+  EXPECT_EQ(version, VersionText());
+  EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 1) << version;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Makes the game's nine picture and sound files from code: `make_assets.py [outdir]`.
+"""Makes the game's nine picture and sound files and its icons from code: `make_assets.py [outdir]`.
 
 Everything is drawn and synthesised here, with fixed seeds and fixed Ogg stream
 serials, so each run writes byte-identical files (given the same oggenc).
-The output defaults to Vorlane/ at the top of the repository.
+The output defaults to Vorlane/ at the top of the repository, and the icons to
+packaging/icons/; given an outdir, the icons go to its icons/ folder.
 """
 
 import os
@@ -16,8 +17,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from background import draw_background
 from battle_music import render_battle_music
 from bmp_writer import encode_bmp
+from icon import ICON_SIZES, draw_base_icon, draw_icon
 from jingles import render_clear_jingle, render_over_jingle, render_title_jingle
 from ogg_writer import write_ogg
+from png_writer import encode_png_rgba
 from sprite_enemy import draw_enemy
 from sprite_player import draw_player
 from sprite_shots import draw_enemy_shot, draw_player_shot
@@ -42,11 +45,20 @@ SOUNDS = [
 ]
 
 
-def make_all(outdir):
+def icon_name(size):
+    return f"pellatine-{size}.png"
+
+
+def make_all(outdir, icondir):
     os.makedirs(outdir, exist_ok=True)
+    os.makedirs(icondir, exist_ok=True)
     for name, width, height, draw in PICTURES:
         with open(os.path.join(outdir, name), "wb") as out:
             out.write(encode_bmp(width, height, draw()))
+    base_icon = draw_base_icon()
+    for size in ICON_SIZES:
+        with open(os.path.join(icondir, icon_name(size)), "wb") as out:
+            out.write(encode_png_rgba(size, size, draw_icon(size, base_icon)))
     for name, serial, render in SOUNDS:
         write_ogg(os.path.join(outdir, name), render(), serial)
 
@@ -55,9 +67,12 @@ def main(argv):
     if len(argv) > 2 or (len(argv) == 2 and argv[1].startswith("-")):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    outdir = argv[1] if len(argv) == 2 else os.path.join(REPO_ROOT, "Vorlane")
-    make_all(outdir)
-    print(f"wrote {len(PICTURES) + len(SOUNDS)} files to {outdir}")
+    if len(argv) == 2:
+        outdir, icondir = argv[1], os.path.join(argv[1], "icons")
+    else:
+        outdir, icondir = os.path.join(REPO_ROOT, "Vorlane"), os.path.join(REPO_ROOT, "packaging", "icons")
+    make_all(outdir, icondir)
+    print(f"wrote {len(PICTURES) + len(SOUNDS)} files to {outdir} and {len(ICON_SIZES)} icons to {icondir}")
     return 0
 
 

@@ -27,8 +27,12 @@ std::string UsageText() {
          "  --trace FILE  write one JSON line per tick (\"-\" for standard output)\n"
          "  --frames DIR  save the screen as DIR/<tick>.png (DIR is created if missing)\n"
          "  --every K     with --frames, save only every K-th tick (default 1)\n"
+         "  --help        print this and end; --version prints the version\n"
          "  INPUT         lines of \"COUNT [KEY ...]\"; KEY is left, right, space, enter or a scan code 0-255\n";
 }
+
+// PELLATINE_VERSION comes from the project's version in CMake.
+std::string VersionText() { return "pellatine-replay " PELLATINE_VERSION "\n"; }
 
 std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
   ReplayOptions options;
@@ -51,6 +55,10 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
     }
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+      return options;
+    }
+    if (argument == "--version") {
+      options.version = true;
       return options;
     }
 

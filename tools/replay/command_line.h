@@ -1,5 +1,6 @@
 // The replay's command line:
 //   pellatine-replay [--seed N] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT
+//   pellatine-replay --help | --version
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,15 @@ struct ReplayOptions {
   std::optional<std::string> frames_dir;
   std::uint64_t frame_every = 1;
   std::string input_path;
-  bool help = false;  // --help: print the usage and do nothing else
+  bool help = false;     // --help: print the usage and do nothing else
+  bool version = false;  // --version: print the version and do nothing else
 };
 
 // The usage text printed with --help and after a usage error.
 std::string UsageText();
+
+// The line printed with --version: the program and the game's version.
+std::string VersionText();
 
 // Parses the arguments after the program name. On a usage error returns
 // nothing and sets `error` to one line saying what was wrong. Options take

@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (options->version) {
+    std::cout << VersionText();
+    return 0;
+  }
 
   const std::optional<InputScript> script = LoadScript(options->input_path, error);
   if (!script) return Fail(kExitUsage, error);
