@@ -15,8 +15,12 @@ SOUND_LINE = re.compile(r"Sound device open: (\w+), (\d+) Hz, (\d+) channels")
 class GameRun:
     CAPTION = "Pellatine ver public"
 
-    def __init__(self, session, game, folder, runtime_dir, assets=None, extra_env=None):
-        """Prepares `folder` as the working directory: a copy of `assets` as Vorlane/, or an empty one."""
+    def __init__(self, session, game, folder, runtime_dir, assets=None, extra_env=None, log_file=None):
+        """Prepares `folder` as the working directory: a copy of `assets` as Vorlane/, or an empty one.
+
+        An installed game started elsewhere is given assets=False (no Vorlane/ at all) and the
+        `log_file` it is expected to write.
+        """
         self.extra_env = extra_env or {}
         self.session = session
         self.game = game
@@ -26,10 +30,10 @@ class GameRun:
         vorlane = os.path.join(folder, "Vorlane")
         if assets:
             shutil.copytree(assets, vorlane)
-        else:
+        elif assets is None:
             os.makedirs(vorlane)
         self.audio_file = os.path.join(folder, "audio.raw")
-        self.log_file = os.path.join(folder, "Log.txt")
+        self.log_file = log_file or os.path.join(folder, "Log.txt")
         self.process = None
         self.window = None
         self.started_at = None
