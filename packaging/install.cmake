@@ -63,8 +63,17 @@ set(CPACK_PACKAGE_NAME pellatine)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Pellatine maintainers <maintainers@pellatine.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small single-screen shooting game")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "small single-screen shooting game\n You are the swordsman on the ground; a witch sweeps back and forth along\n the top of the night sky, dropping shots from four launchers. Hit her five\n times to clear the round; one of her shots on you ends it. Played with the\n keyboard in a 640x480 window.")
+# CPack puts the summary first and indents these lines below it.
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "You are the swordsman on the ground; a witch sweeps back and forth along"
+       "the top of the night sky, dropping shots from four launchers of her own."
+       "Hit her five times to clear the round; one of her shots on you ends it."
+       "A title screen starts each round, and the game-clear or game-over screen"
+       "waits for Enter before the next one."
+       "."
+       "The game runs in a 640x480 window at 30 ticks per second and is played"
+       "with the keyboard. The package also holds pellatine-replay, which runs"
+       "the game headless from a script of held keys and records each tick.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
