@@ -98,7 +98,9 @@ class Icons(unittest.TestCase):
                 stride = 1 + 4 * size
                 corner_alpha = rows[1 + 3]  # first row, first pixel
                 centre_alpha = rows[(size // 2) * stride + 1 + 4 * (size // 2) + 3]
-                self.assertEqual((corner_alpha, centre_alpha), (0, 255))
+                # At 16 pixels the corner pixel averages in a little of the rounded edge.
+                self.assertLess(corner_alpha, 64)
+                self.assertEqual(centre_alpha, 255)
 
 
 class Pictures(unittest.TestCase):
