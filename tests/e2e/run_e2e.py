@@ -43,6 +43,19 @@ def fail_everything(report, names, reason):
         report.run(name, lambda check: check.require(False, "the game running", reason))
 
 
+def start_and_check(report, run, checks):
+    """Starts the game and finds its window, then runs each (name, check, *arguments) in order;
+    if the game never showed a window, every check fails with the reason."""
+    try:
+        run.start()
+        run.find_window()
+    except Exception as error:
+        fail_everything(report, [name for name, *_rest in checks], str(error))
+        return
+    for name, body, *arguments in checks:
+        report.run(name, body, *arguments)
+
+
 def main():
     arguments = parse_arguments()
     game = os.path.abspath(arguments.game)
@@ -74,20 +87,15 @@ def main():
         run = GameRun(session, game, os.path.join(scratch, "with-assets"), os.path.join(scratch, "runtime-a"),
                       assets)
         os.makedirs(run.runtime_dir)
-        run_names = ["1 window", "2 title", "3 battle", "5 focus", "4 timing", "7 second copy", "6 close"]
-        try:
-            run.start()
-            run.find_window()
-        except Exception as error:
-            fail_everything(report, run_names, str(error))
-        else:
-            report.run("1 window", game_checks.check_window, run)
-            report.run("2 title", game_checks.check_title, run, assets)
-            report.run("3 battle", game_checks.check_battle, run, assets)
-            report.run("5 focus", game_checks.check_focus, run, assets)
-            report.run("4 timing", game_checks.check_timing, run)
-            report.run("7 second copy", game_checks.check_second_copy, session, run, game)
-            report.run("6 close", game_checks.check_close, run)
+        start_and_check(report, run, [
+            ("1 window", game_checks.check_window, run),
+            ("2 title", game_checks.check_title, run, assets),
+            ("3 battle", game_checks.check_battle, run, assets),
+            ("5 focus", game_checks.check_focus, run, assets),
+            ("4 timing", game_checks.check_timing, run),
+            ("7 second copy", game_checks.check_second_copy, session, run, game),
+            ("6 close", game_checks.check_close, run),
+        ])
         session.stop(run.process)
 
         # A second copy, started afresh, finds nothing in its Vorlane folder.

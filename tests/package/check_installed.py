@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 import game_checks  # noqa: E402
 from check_report import Report  # noqa: E402
 from game_run import GameRun  # noqa: E402
-from run_e2e import fail_everything  # noqa: E402
+from run_e2e import start_and_check  # noqa: E402
 from x_session import XSession, missing_tools  # noqa: E402
 
 
@@ -63,17 +63,12 @@ def main():
                       assets=False, extra_env={"XDG_STATE_HOME": state_home},
                       log_file=os.path.join(state_home, "pellatine", "Log.txt"))
         os.makedirs(run.runtime_dir)
-        names = ["window", "title", "files", "close"]
-        try:
-            run.start()
-            run.find_window()
-        except Exception as error:
-            fail_everything(report, names, str(error))
-        else:
-            report.run("window", game_checks.check_window, run)
-            report.run("title", game_checks.check_title, run, arguments.assets)
-            report.run("files", check_files, run, state_home)
-            report.run("close", game_checks.check_close, run)
+        start_and_check(report, run, [
+            ("window", game_checks.check_window, run),
+            ("title", game_checks.check_title, run, arguments.assets),
+            ("files", check_files, run, state_home),
+            ("close", game_checks.check_close, run),
+        ])
     finally:
         session.stop_all()
     return 0 if report.summary() else 1
