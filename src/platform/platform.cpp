@@ -101,7 +101,7 @@ int InitPlatform() {
     return -1;
   }
   p.folders = ChooseDataFolders(GatherFolderFacts());
-  PrepareLogFolder(p.folders);
+  PrepareLogFolder(p.folders);  // if this fails, opening the log says so
   OpenLog(p.folders.log_file.string());
   LogLine("Pellatine starting");
   if (!p.host->Open(p.windowed, why)) {
