@@ -31,6 +31,7 @@ struct Platform {
   DataFolders folders;  // where the assets are read and the log goes
   PixelBuffer back_screen{kScreenWidth, kScreenHeight};
   bool screen_changed = true;
+  bool first_frame_shown = false;
   ImageTable images;
   // Scratch memory for the images drawn straight from their files; what it
   // holds means nothing between calls.
@@ -114,6 +115,7 @@ int InitPlatform() {
   p.open = true;
   p.back_screen = PixelBuffer(kScreenWidth, kScreenHeight);
   p.screen_changed = true;
+  p.first_frame_shown = false;
   p.keys = {};
   p.random.Seed(ClockSeed());
   p.sound.Open();
@@ -155,6 +157,8 @@ int ProcessMessages() {
     p.closed = true;
     return -1;
   }
+  // Sounds decoded while the game runs log their failures from here.
+  p.sound.ReportFailedLoads();
   return 0;
 }
 
@@ -169,6 +173,13 @@ void Flip() {
   if (!p.open) return;
   p.host->Present(p.back_screen, p.screen_changed);
   p.screen_changed = false;
+  if (!p.first_frame_shown) {
+    // The monotonic stamp lets a measuring script time exec → first frame.
+    p.first_frame_shown = true;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    LogLine("First frame shown (monotonic clock " +
+            std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + " us)");
+  }
 }
 
 int LoadImage(const char* path) {

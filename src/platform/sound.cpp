@@ -1,16 +1,32 @@
 // Sound output over SDL2_mixer: each loaded file becomes one decoded chunk,
 // and each of its playback buffers owns a mixer channel of its own, so copies
 // of one sound and different sounds never take one another's channels.
+//
+// Loading is split in two: the game's thread checks the file and hands out
+// the handle and channels in load order; the loader thread decodes (each
+// file in a child process) while the game runs. A sound's state, its file
+// bytes and its samples are guarded by `lock`; the chunk, the channels and
+// the list of sounds belong to the game's thread alone.
 #include "platform/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "platform/asset_file.h"
+#include "platform/isolated_decode.h"
 #include "platform/log.h"
+#include "platform/ogg_layout.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
@@ -23,10 +39,16 @@ constexpr int kDeviceRate = 44100;
 // 512 frames is under 12 ms, so a sound starts well within 25 ms.
 constexpr int kDeviceFrames = 512;
 constexpr int kMaxPlaybackBuffers = 16;
+// Ten minutes of Ogg Vorbis at a generous 500 kbit/s is under 40 MB.
+constexpr std::size_t kMaxSoundFileBytes = std::size_t{64} << 20;
 
 std::string Utf8(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
+}
+
+void LogLoadFailure(const std::string& path, const char* reason) {
+  LogLine("Sound file could not be loaded: " + path + " (" + reason + ")");
 }
 
 struct ChunkFree {
@@ -34,7 +56,19 @@ struct ChunkFree {
 };
 
 struct Sound {
-  std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+  enum class State { kQueued, kDecoding, kDecoded, kFailed };
+
+  // Guarded by SoundSystem::Impl::lock.
+  State state = State::kQueued;
+  std::vector<std::uint8_t> file;  // until decoded
+  std::vector<std::uint8_t> pcm;   // in the device's format; the chunk plays from it
+  DecodeStatus failure = DecodeStatus::kOk;
+  bool failure_reported = false;
+
+  // The game's thread alone.
+  std::string path_for_log;
+  bool settled = false;  // decoded or failed, and seen so by the game's thread
+  std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // goes before the samples it points into
   int first_channel = 0;
   int buffer_count = 1;
   int next_buffer = 0;
@@ -48,11 +82,149 @@ struct SoundSystem::Impl {
   bool device_open = false;    // Mix_OpenAudioDevice
   bool paused = false;
   int channels_used = 0;
-  std::vector<Sound> sounds;
+  DeviceFormat format;
+  std::vector<std::unique_ptr<Sound>> sounds;
 
-  Sound* Find(int handle) {
+  std::mutex lock;
+  std::condition_variable work_queued;
+  std::condition_variable decode_done;
+  std::deque<Sound*> queue;
+  std::atomic<bool> stopping{false};
+  std::atomic<int> unreported_failures{0};
+  std::thread loader;
+
+  // Decodes a sound already marked kDecoding, without holding the lock.
+  void Decode(Sound& sound, bool in_background) {
+    std::vector<std::uint8_t> pcm;
+    IsolationLimits limits;
+    limits.in_background = in_background;
+    const DecodeStatus status = DecodeIsolated(sound.file, format, limits, stopping, pcm);
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      sound.pcm = std::move(pcm);
+      sound.failure = status;
+      sound.state = status == DecodeStatus::kOk ? Sound::State::kDecoded : Sound::State::kFailed;
+      sound.file = {};
+      if (status != DecodeStatus::kOk) ++unreported_failures;
+    }
+    decode_done.notify_all();
+  }
+
+  void RunLoader() {
+    std::unique_lock<std::mutex> held(lock);
+    for (;;) {
+      work_queued.wait(held, [&] { return stopping.load() || !queue.empty(); });
+      if (stopping) return;
+      Sound* sound = queue.front();
+      queue.pop_front();
+      if (sound->state != Sound::State::kQueued) continue;  // the game's thread took it
+      sound->state = Sound::State::kDecoding;
+      held.unlock();
+      Decode(*sound, true);
+      held.lock();
+    }
+  }
+
+  void StartLoader() {
+    if (loader.joinable()) return;
+    try {
+      loader = std::thread([this] { RunLoader(); });
+    } catch (const std::system_error&) {
+      // No thread: each sound is decoded when first played instead.
+    }
+  }
+
+  void StopLoader() {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+      queue.clear();
+    }
+    work_queued.notify_all();
+    if (loader.joinable()) loader.join();
+    stopping = false;
+  }
+
+  // The sound behind `handle` once its decoding is over (decoding it here if
+  // the loader has not started on it); null for a bad or broken handle.
+  Sound* Settle(int handle) {
     if (!device_open || handle < 0 || handle >= static_cast<int>(sounds.size())) return nullptr;
-    return &sounds[static_cast<std::size_t>(handle)];
+    Sound& sound = *sounds[static_cast<std::size_t>(handle)];
+    if (!sound.settled) {
+      std::unique_lock<std::mutex> held(lock);
+      if (sound.state == Sound::State::kQueued) {
+        sound.state = Sound::State::kDecoding;
+        held.unlock();
+        Decode(sound, false);
+        held.lock();
+      }
+      decode_done.wait(held, [&] {
+        return sound.state == Sound::State::kDecoded || sound.state == Sound::State::kFailed;
+      });
+      held.unlock();
+      sound.settled = true;
+      if (sound.state == Sound::State::kDecoded) {
+        // The chunk plays straight from our samples (the mixer does not own them).
+        sound.chunk.reset(Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size())));
+        if (!sound.chunk) LogLoadFailure(sound.path_for_log, Mix_GetError());
+      }
+    }
+    return sound.chunk ? &sound : nullptr;
+  }
+
+  void ReportFailures() {
+    if (unreported_failures.exchange(0) == 0) return;
+    std::vector<std::string> lines;
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      for (const auto& sound : sounds) {
+        if (sound->state != Sound::State::kFailed || sound->failure_reported) continue;
+        sound->failure_reported = true;
+        lines.push_back(sound->path_for_log + " (" + DescribeDecodeStatus(sound->failure) + ")");
+      }
+    }
+    for (const std::string& line : lines) LogLine("Sound file could not be loaded: " + line);
+  }
+
+  int Load(const std::filesystem::path& path, int playback_buffers) {
+    const std::string for_log = Utf8(AbsoluteForLog(path));
+    if (!device_open) {
+      LogLine("Sound not loaded (no audio device): " + for_log);
+      return -1;
+    }
+    auto sound = std::make_unique<Sound>();
+    const AssetProblem problem = ReadAssetFile(path, kMaxSoundFileBytes, sound->file);
+    if (problem != AssetProblem::kNone) {
+      LogLoadFailure(for_log, DescribeAssetProblem(problem));
+      return -1;
+    }
+    // The framing and the declared length are checked here, in a moment;
+    // only what passes goes to the decoder.
+    OggLayout layout;
+    if (!ReadOggLayout(sound->file, layout)) {
+      LogLoadFailure(for_log, DescribeAssetProblem(AssetProblem::kCorrupt));
+      return -1;
+    }
+    if (layout.declared_frames / layout.rate > kMaxSoundSeconds) {
+      LogLoadFailure(for_log, DescribeDecodeStatus(DecodeStatus::kTooLong));
+      return -1;
+    }
+
+    sound->path_for_log = for_log;
+    sound->buffer_count = std::clamp(playback_buffers, 1, kMaxPlaybackBuffers);
+    sound->first_channel = channels_used;
+    channels_used += sound->buffer_count;
+    if (Mix_AllocateChannels(-1) < channels_used) Mix_AllocateChannels(channels_used);
+
+    Sound* queued = sound.get();
+    sounds.push_back(std::move(sound));
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      queue.push_back(queued);
+    }
+    StartLoader();
+    work_queued.notify_one();
+    return static_cast<int>(sounds.size()) - 1;
   }
 };
 
@@ -92,6 +264,7 @@ bool SoundSystem::Open() {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&rate, &format, &channels);
+  s.format = {format, rate, channels};
   LogLine("Sound device open: " + std::string(SDL_GetCurrentAudioDriver()) + ", " + std::to_string(rate) + " Hz, " +
           std::to_string(channels) + " channels, " + std::to_string(kDeviceFrames) + " frames per buffer");
   return true;
@@ -100,39 +273,27 @@ bool SoundSystem::Open() {
 bool SoundSystem::IsOpen() const { return impl_->device_open; }
 
 int SoundSystem::Load(const std::filesystem::path& path, int playback_buffers) {
-  Impl& s = *impl_;
-  if (!s.device_open) {
-    LogLine("Sound not loaded (no audio device): " + Utf8(AbsoluteForLog(path)));
+  try {
+    return impl_->Load(path, playback_buffers);
+  } catch (const std::exception& error) {
+    LogLine("Sound file could not be loaded: " + Utf8(path) + " (" + error.what() + ")");
     return -1;
   }
-
-  // Mix_LoadWAV_RW decodes the whole file into the device's format now, so
-  // playing it later costs nothing but mixing.
-  SDL_RWops* file = SDL_RWFromFile(Utf8(path).c_str(), "rb");
-  Mix_Chunk* chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
-  if (chunk == nullptr || chunk->alen == 0) {
-    const std::string reason = chunk == nullptr ? SDL_GetError() : "no samples";
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
-    LogLine("Sound file could not be loaded: " + Utf8(AbsoluteForLog(path)) + " (" + reason + ")");
-    return -1;
-  }
-
-  Sound sound;
-  sound.chunk.reset(chunk);
-  sound.buffer_count = std::clamp(playback_buffers, 1, kMaxPlaybackBuffers);
-  sound.first_channel = s.channels_used;
-  s.channels_used += sound.buffer_count;
-  if (Mix_AllocateChannels(-1) < s.channels_used) Mix_AllocateChannels(s.channels_used);
-
-  s.sounds.push_back(std::move(sound));
-  return static_cast<int>(s.sounds.size()) - 1;
 }
+
+void SoundSystem::FinishLoading() {
+  for (int handle = 0; handle < static_cast<int>(impl_->sounds.size()); ++handle) impl_->Settle(handle);
+  ReportFailedLoads();
+}
+
+void SoundSystem::ReportFailedLoads() { impl_->ReportFailures(); }
 
 int SoundSystem::Play(int handle, int mode, bool from_start) {
   // A chunk always plays from its first sample, so from_start needs nothing.
   (void)from_start;
   Impl& s = *impl_;
-  Sound* sound = s.Find(handle);
+  Sound* sound = s.Settle(handle);
+  s.ReportFailures();
   if (sound == nullptr) return -1;
 
   // Playing a channel that is still sounding restarts it with this request.
@@ -150,7 +311,8 @@ int SoundSystem::Play(int handle, int mode, bool from_start) {
 }
 
 int SoundSystem::Stop(int handle) {
-  Sound* sound = impl_->Find(handle);
+  Sound* sound = impl_->Settle(handle);
+  impl_->ReportFailures();
   if (sound == nullptr) return -1;
   for (int buffer = 0; buffer < sound->buffer_count; ++buffer) Mix_HaltChannel(sound->first_channel + buffer);
   return 0;
@@ -171,6 +333,7 @@ void SoundSystem::ResumeAll() {
 
 void SoundSystem::Close() {
   Impl& s = *impl_;
+  s.StopLoader();
   if (s.device_open) {
     Mix_HaltChannel(-1);
     s.sounds.clear();  // chunks go before the device they were decoded for

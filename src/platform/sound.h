@@ -1,5 +1,13 @@
-// Sound output: Ogg Vorbis files decoded whole at load time and mixed by
-// SDL2_mixer, each handle with a few playback buffers used in turn.
+// Sound output: Ogg Vorbis files decoded whole, ahead of playing, and mixed
+// by SDL2_mixer, each handle with a few playback buffers used in turn.
+//
+// A load checks the file at once (a regular file, under the size cap, sound
+// Ogg framing, declared length under 10 minutes) and returns its handle; the
+// samples are decoded on a loader thread, in a separate process (see
+// isolated_decode.h), while the game runs on. A play or stop of a sound
+// still decoding waits for it; one the loader has not started on yet is
+// decoded at once by the caller, so the first sound the game plays (the
+// title jingle) never waits behind the others. A sound whose decoding fails logs why and acts as handle -1.
 //
 // With no audio device the system stays closed: loads return -1 and plays do
 // nothing, and the game runs on silently.
@@ -20,10 +28,17 @@ class SoundSystem {
   bool Open();
   bool IsOpen() const;
 
-  // Decodes the whole file into memory. `path` is already a host path
-  // (relative or absolute); failures log the absolute path. Returns a handle
-  // or -1.
+  // Checks the file and queues its decoding. `path` is already a host path
+  // (relative or absolute); failures log the absolute path and the reason.
+  // Returns a handle or -1. Never throws.
   int Load(const std::filesystem::path& path, int playback_buffers);
+
+  // Waits until every sound loaded so far is decoded (or has failed).
+  void FinishLoading();
+
+  // Logs, once each, the sounds whose decoding failed since the last call.
+  // Called from the game's thread, which owns the log.
+  void ReportFailedLoads();
 
   // mode 1: once; mode 3: seamless loop until stopped. -1 for a bad handle.
   int Play(int handle, int mode, bool from_start);
@@ -35,7 +50,7 @@ class SoundSystem {
   void PauseAll();
   void ResumeAll();
 
-  // Frees every sound and closes the device.
+  // Stops any decoding, frees every sound and closes the device.
   void Close();
 
  private:
