@@ -82,7 +82,7 @@ void LimitMemory([[maybe_unused]] std::size_t budget) {
 }
 
 [[noreturn]] void DecodeInChild(int out, std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                const IsolationLimits& limits) {
+                                const IsolationLimits& limits, DecodeFunction decode) {
   // The game's handlers (SDL turns SIGINT and SIGTERM into quit events,
   // which would take locks) must not run here.
   struct sigaction plain {};
@@ -95,7 +95,12 @@ void LimitMemory([[maybe_unused]] std::size_t budget) {
   ::setrlimit(RLIMIT_CPU, &cpu);
 
   std::vector<std::uint8_t> pcm;
-  const DecodeStatus status = DecodeOggToDevice(file, format, pcm);
+  DecodeStatus status = DecodeStatus::kOutOfMemory;
+  try {
+    status = decode(file, format, pcm);
+  } catch (...) {
+    pcm.clear();
+  }
   const ChildReport report{status, 0, pcm.size()};
   if (WriteAll(out, &report, sizeof report) && status == DecodeStatus::kOk) WriteAll(out, pcm.data(), pcm.size());
   ::_exit(0);
@@ -161,7 +166,7 @@ bool Reap(pid_t child) {
 
 DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceFormat& format,
                             const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                            std::vector<std::uint8_t>& pcm) {
+                            std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
   pcm.clear();
   // Pipe and fork under one lock, and the write end closed before it is let
   // go: a child forked by another thread never holds this pipe's write end,
@@ -175,7 +180,7 @@ DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceForm
     child = ::fork();
     if (child == 0) {
       ::close(ends[0]);
-      DecodeInChild(ends[1], file, format, limits);
+      DecodeInChild(ends[1], file, format, limits, decode);
     }
     ::close(ends[1]);
   }

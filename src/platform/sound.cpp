@@ -83,6 +83,7 @@ struct SoundSystem::Impl {
   bool paused = false;
   int channels_used = 0;
   DeviceFormat format;
+  SoundDecoder decoder;
   std::vector<std::unique_ptr<Sound>> sounds;
 
   std::mutex lock;
@@ -98,7 +99,12 @@ struct SoundSystem::Impl {
     std::vector<std::uint8_t> pcm;
     IsolationLimits limits;
     limits.in_background = in_background;
-    const DecodeStatus status = DecodeIsolated(sound.file, format, limits, stopping, pcm);
+    DecodeStatus status = DecodeStatus::kOutOfMemory;
+    try {
+      status = decoder(sound.file, format, limits, stopping, pcm);
+    } catch (const std::exception&) {
+      pcm.clear();
+    }
     {
       const std::lock_guard<std::mutex> hold(lock);
       sound.pcm = std::move(pcm);
@@ -228,7 +234,13 @@ struct SoundSystem::Impl {
   }
 };
 
-SoundSystem::SoundSystem() : impl_(std::make_unique<Impl>()) {}
+SoundSystem::SoundSystem()
+    : SoundSystem([](std::span<const std::uint8_t> file, const DeviceFormat& format, const IsolationLimits& limits,
+                     const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
+        return DecodeIsolated(file, format, limits, cancel, pcm);
+      }) {}
+
+SoundSystem::SoundSystem(SoundDecoder decoder) : impl_(std::make_unique<Impl>()) { impl_->decoder = std::move(decoder); }
 
 SoundSystem::~SoundSystem() { Close(); }
 

@@ -13,12 +13,26 @@
 // nothing, and the game runs on silently.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/isolated_decode.h"
+
+// How a sound's file becomes samples in the device's format; DecodeIsolated
+// unless a test wants decoding slowed down or failing.
+using SoundDecoder = std::function<DecodeStatus(std::span<const std::uint8_t> file, const DeviceFormat& format,
+                                                const IsolationLimits& limits, const std::atomic<bool>& cancel,
+                                                std::vector<std::uint8_t>& pcm)>;
 
 class SoundSystem {
  public:
   SoundSystem();
+  explicit SoundSystem(SoundDecoder decoder);
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;

@@ -148,9 +148,9 @@ const char* DescribeDecodeStatus(DecodeStatus status) {
     case DecodeStatus::kOutOfMemory:
       return "too large to decode in the memory allowed";
     case DecodeStatus::kCrashed:
-      return "corrupt (the decoder crashed on it)";
+      return "corrupt: the decoder crashed on it";
     case DecodeStatus::kTimedOut:
-      return "corrupt (the decoder did not finish in time)";
+      return "corrupt: the decoder did not finish in time";
     case DecodeStatus::kNoDecoder:
       return "not decoded (no decoding process could be started)";
   }

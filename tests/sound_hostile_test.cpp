@@ -1,0 +1,273 @@
+// Sound files a hostile or careless user might leave in place of the game's
+// own: each gives -1 (or, for an odd but valid file, a sound that plays)
+// with a log line, and never a crash, a hang or a leak. The crash-*.ogg,
+// neg-size-min.ogg and sdl-hbo-min.ogg fixtures crash the system's libogg
+// or SDL when decoded in-process; here they must only cost their sound.
+#include <SDL.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/isolated_decode.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kHostile = fs::path(PELLATINE_SOURCE_DIR) / "tests" / "fixtures" / "hostile" / "ogg";
+const fs::path kTone = fs::path(PELLATINE_SOURCE_DIR) / "tests" / "fixtures" / "sound" / "tone_300hz_300ms.ogg";
+const DeviceFormat kDevice{AUDIO_S16SYS, 44100, 2};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  const std::string text = ReadText(path);
+  return {text.begin(), text.end()};
+}
+
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The files the fuzzer found.
+std::vector<fs::path> FuzzerFindings() {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(kHostile)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("crash-") || name == "neg-size-min.ogg" || name == "sdl-hbo-min.ogg")
+      found.push_back(entry.path());
+  }
+  return found;
+}
+
+// True when every child this process started has been reaped.
+bool NoChildLeft() {
+  int status = 0;
+  return ::waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
+}
+
+class HostileSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pellatine_hostile_sound_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    OpenLog((dir_ / "Log.txt").string());
+  }
+
+  void TearDown() override {
+    CloseLog();
+    fs::remove_all(dir_);
+  }
+
+  std::string LogText() const { return ReadText(dir_ / "Log.txt"); }
+
+  fs::path dir_;
+};
+
+struct Case {
+  std::string name;
+  fs::path path;
+  bool plays;          // an odd but valid file: loads and plays
+  std::string reason;  // what the log says otherwise
+};
+
+TEST_F(HostileSoundTest, EachFileGivesMinusOneWithItsReasonOrPlays) {
+  const std::string tone = ReadText(kTone);
+  std::vector<Case> cases = {
+      {"six channels", kHostile / "six_channels.ogg", true, ""},
+      {"8 kHz", kHostile / "rate_8khz.ogg", true, ""},
+      {"192 kHz", kHostile / "rate_192khz.ogg", true, ""},
+      {"missing", dir_ / "missing.ogg", false, "(missing)"},
+      {"0 bytes", dir_ / "empty.ogg", false, "(corrupt)"},
+      {"truncated in the headers", dir_ / "truncated_headers.ogg", false, "(corrupt)"},
+      {"truncated in the audio", dir_ / "truncated_audio.ogg", false, "(corrupt)"},
+      {"random bytes after OggS", dir_ / "random_after_oggs.ogg", false, "(corrupt)"},
+      {"a FIFO", dir_ / "fifo.ogg", false, "(not a regular file)"},
+      {"a directory", dir_ / "directory.ogg", false, "(not a regular file)"},
+      {"a symlink loop", dir_ / "loop.ogg", false, "(not a regular file)"},
+      {"over the size cap", dir_ / "huge.ogg", false, "(too large)"},
+      {"declared longer than 10 minutes", dir_ / "eleven_minutes.ogg", false, "(longer than 10 minutes)"},
+      {"another stream spliced in", dir_ / "two_streams.ogg", false, "(corrupt)"},
+  };
+  Write(dir_ / "empty.ogg", "");
+  Write(dir_ / "truncated_headers.ogg", tone.substr(0, 100));
+  Write(dir_ / "truncated_audio.ogg", tone.substr(0, tone.size() - 300));
+  std::string random = "OggS";
+  for (int i = 0; i < 4000; ++i) random += static_cast<char>((i * 7919 + 13) % 251);
+  Write(dir_ / "random_after_oggs.ogg", random);
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.ogg").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "directory.ogg");
+  fs::create_symlink("loop.ogg", dir_ / "loop.ogg");
+  {
+    std::ofstream huge(dir_ / "huge.ogg", std::ios::binary);
+    huge.seekp((std::streamoff{65} << 20));
+    huge.put('\0');
+  }
+  // The last page's granule position says 11 minutes of samples.
+  std::string eleven = tone;
+  const std::size_t last_page = eleven.rfind("OggS");
+  const std::uint64_t frames = 11ull * 60 * 44100;
+  for (int i = 0; i < 8; ++i) eleven[last_page + 6 + static_cast<std::size_t>(i)] = static_cast<char>(frames >> (8 * i));
+  Write(dir_ / "eleven_minutes.ogg", eleven);
+  Write(dir_ / "two_streams.ogg", tone + ReadText(kHostile / "rate_8khz.ogg"));
+  for (const fs::path& finding : FuzzerFindings()) cases.push_back({finding.filename().string(), finding, false, ""});
+
+  SoundSystem sound;
+  ASSERT_TRUE(sound.Open());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int handle = sound.Load(c.path, 3);
+    if (c.plays) {
+      ASSERT_GE(handle, 0);
+      EXPECT_EQ(sound.Play(handle, kPlayOnce, true), 0);
+      EXPECT_EQ(LogText().find(c.path.string()), std::string::npos) << LogText();
+      continue;
+    }
+    // Refused at once, or found broken when decoded: either way it acts as -1.
+    EXPECT_EQ(sound.Play(handle, kPlayOnce, true), -1);
+    EXPECT_EQ(sound.Stop(handle), -1);
+    const std::string log = LogText();
+    const std::size_t line = log.find("Sound file could not be loaded: " + c.path.string() + " " + c.reason);
+    EXPECT_NE(line, std::string::npos) << log;
+  }
+  sound.Close();
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// Straight into the decoder, past the framing checks that refuse them at
+// load: the system's libraries crash or read out of bounds on these, and
+// the game's process must not notice beyond a failed status.
+TEST_F(HostileSoundTest, CrashesInsideTheDecoderCostOnlyThatSound) {
+  const std::atomic<bool> no_cancel{false};
+  for (const fs::path& finding : FuzzerFindings()) {
+    SCOPED_TRACE(finding.filename().string());
+    std::vector<std::uint8_t> pcm;
+    const DecodeStatus status = DecodeIsolated(ReadBytes(finding), kDevice, {}, no_cancel, pcm);
+    if (status != DecodeStatus::kOk) {
+      EXPECT_TRUE(pcm.empty());
+    }
+    std::printf("%s: %s\n", finding.filename().string().c_str(), DescribeDecodeStatus(status));
+  }
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// Whatever goes wrong inside the decoding libraries, stood in for here by
+// functions that fail the ways a library can, ends that one decode.
+TEST_F(HostileSoundTest, ACrashHangOrRunawayAllocationWhileDecodingLeavesTheGameRunning) {
+  struct Fault {
+    const char* name;
+    DecodeFunction decode;
+    DecodeStatus expected;
+    int max_milliseconds = 10'000;
+  };
+  const std::vector<Fault> faults = {
+      {"segmentation fault",
+       [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) {
+         std::raise(SIGSEGV);
+         return DecodeStatus::kOk;
+       },
+       DecodeStatus::kCrashed},
+      {"abort",
+       [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) -> DecodeStatus {
+         std::abort();
+       },
+       DecodeStatus::kCrashed},
+      {"endless loop",
+       [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) {
+         for (volatile bool forever = true; forever;) {
+         }
+         return DecodeStatus::kOk;
+       },
+       DecodeStatus::kTimedOut, 300},
+      {"claims more samples than the cap",
+       [](std::span<const std::uint8_t>, const DeviceFormat& format, std::vector<std::uint8_t>& pcm) {
+         pcm.resize(MaxDecodedBytes(format) + 4);
+         return DecodeStatus::kOk;
+       },
+       DecodeStatus::kCrashed},
+  };
+  const std::vector<std::uint8_t> file = ReadBytes(kTone);
+  const std::atomic<bool> no_cancel{false};
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    IsolationLimits limits;
+    limits.max_milliseconds = fault.max_milliseconds;
+    std::vector<std::uint8_t> pcm;
+    EXPECT_EQ(DecodeIsolated(file, kDevice, limits, no_cancel, pcm, fault.decode), fault.expected);
+    EXPECT_TRUE(pcm.empty());
+  }
+  EXPECT_TRUE(NoChildLeft());
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The child's address space is capped; AddressSanitizer builds go without
+// the cap (the sanitizer reserves terabytes up front), so not there.
+TEST_F(HostileSoundTest, ARunawayAllocationWhileDecodingIsCutShortByTheMemoryCap) {
+  const DecodeFunction hungry = [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) {
+    std::vector<std::unique_ptr<char[]>> hoard;
+    for (;;) hoard.push_back(std::make_unique_for_overwrite<char[]>(std::size_t{64} << 20));
+    return DecodeStatus::kOk;
+  };
+  std::vector<std::uint8_t> pcm;
+  const std::atomic<bool> no_cancel{false};
+  EXPECT_EQ(DecodeIsolated(ReadBytes(kTone), kDevice, {}, no_cancel, pcm, hungry), DecodeStatus::kOutOfMemory);
+  EXPECT_TRUE(NoChildLeft());
+}
+#endif
+
+// A decode that overruns its time, or is cancelled, is stopped, its child
+// killed and reaped.
+TEST_F(HostileSoundTest, ADecodeOutOfTimeIsStoppedAndItsProcessReaped) {
+  const std::vector<std::uint8_t> file = ReadBytes(kTone);
+  std::vector<std::uint8_t> pcm;
+  const std::atomic<bool> no_cancel{false};
+  IsolationLimits no_time;
+  no_time.max_milliseconds = 0;
+  EXPECT_EQ(DecodeIsolated(file, kDevice, no_time, no_cancel, pcm), DecodeStatus::kTimedOut);
+  EXPECT_TRUE(pcm.empty());
+  const std::atomic<bool> cancel{true};
+  EXPECT_EQ(DecodeIsolated(file, kDevice, {}, cancel, pcm), DecodeStatus::kTimedOut);
+  EXPECT_TRUE(NoChildLeft());
+
+  // The same file with time to spare decodes to 0.3 s of stereo samples.
+  ASSERT_EQ(DecodeIsolated(file, kDevice, {}, no_cancel, pcm), DecodeStatus::kOk);
+  EXPECT_NEAR(double(pcm.size()), 44100 * 0.3 * 4, 400.0);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// A sound whose decoding fails after its handle was given acts as -1, and
+// the failure is logged once, from the game's thread.
+TEST_F(HostileSoundTest, AHandleThatTurnsOutBrokenActsAsMinusOne) {
+  SoundSystem sound([](std::span<const std::uint8_t>, const DeviceFormat&, const IsolationLimits&,
+                       const std::atomic<bool>&, std::vector<std::uint8_t>&) { return DecodeStatus::kCrashed; });
+  ASSERT_TRUE(sound.Open());
+  const int handle = sound.Load(kTone, 3);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(sound.Play(handle, kPlayOnce, true), -1);
+  EXPECT_EQ(sound.Stop(handle), -1);
+  sound.ReportFailedLoads();
+  const std::string log = LogText();
+  const std::string line = "Sound file could not be loaded: " + kTone.string() + " (corrupt: the decoder crashed on it)";
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+}
+
+}  // namespace
