@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,8 +120,9 @@ class SoundOutputTest : public ::testing::Test {
 
   // Closes the device and returns the left channel of everything it played
   // (the fixtures are mono, so both channels carry the same).
-  std::vector<int16_t> Recording() {
-    sound_.Close();
+  std::vector<int16_t> Recording() { return Recording(sound_); }
+  std::vector<int16_t> Recording(SoundSystem& sound) {
+    sound.Close();
     std::ifstream file(dir_ / "output.raw", std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::vector<int16_t> left(bytes.size() / 4);
@@ -260,6 +263,38 @@ TEST_F(SoundOutputTest, PauseHoldsSoundsWhereTheyAreAndStoppedOnesStayStopped) {
   EXPECT_GT(spans[1].begin - spans[0].end, Ms(200));
   EXPECT_NEAR(double(spans[0].length() + spans[1].length()), double(kFixtureFrames), 50.0);
   EXPECT_GT(samples.size() - spans[2].end, Ms(200));
+}
+
+// Decoding slowed down by a stand-in decoder: a play of a sound still
+// decoding waits for it and starts from its first sample, and a sound the
+// loader has not reached yet is decoded at once by the one who plays it,
+// without waiting behind the slow one.
+TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
+  std::atomic<int> decodes{0};
+  SoundSystem slow([&decodes](std::span<const std::uint8_t> file, const DeviceFormat& format,
+                              const IsolationLimits& limits, const std::atomic<bool>& cancel,
+                              std::vector<std::uint8_t>& pcm) {
+    // The first decode (the noise, on the loader thread) takes 700 ms.
+    if (decodes++ == 0) Wait(700);
+    return DecodeIsolated(file, format, limits, cancel, pcm);
+  });
+  ASSERT_TRUE(slow.Open());
+  const int noise = slow.Load(kNoise, 3);
+  const int tone = slow.Load(kTone, 3);
+  ASSERT_EQ(noise, 0);
+  ASSERT_EQ(tone, 1);
+  Wait(100);  // the loader is well into the noise
+  ASSERT_EQ(slow.Play(tone, kPlayOnce, true), 0);
+  ASSERT_EQ(slow.Play(noise, kPlayOnce, true), 0);
+  Wait(600);
+
+  const std::vector<int16_t> samples = Recording(slow);
+  const std::vector<Span> spans = SoundingSpans(samples);
+  // The tone first, whole; then, after a gap, the noise, whole.
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_NEAR(double(spans[0].length()), double(kFixtureFrames), 50.0);
+  EXPECT_NEAR(double(spans[1].length()), double(kFixtureFrames), 50.0);
+  EXPECT_GT(spans[1].begin, spans[0].end);
 }
 
 TEST_F(SoundOutputTest, UnreadableFilesGiveNoHandleAndLogTheirAbsolutePath) {
