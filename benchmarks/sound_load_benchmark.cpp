@@ -1,9 +1,12 @@
 // Loading the game's four sounds through SoundSystem::Load beside decoding the
 // same files with libvorbisfile alone: the load should cost little more than
-// the decode itself (no resampling, no extra copies worth noticing).
+// the decode itself (no resampling, no extra copies worth noticing). The
+// decode to the device's format is timed in-process and in a child process,
+// to show what isolating it costs.
 //
 // Runs on SDL's dummy audio driver unless SDL_AUDIODRIVER says otherwise.
 // Falls back to the test fixtures while the game's sounds are missing.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
 
@@ -13,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_file.h"
+#include "platform/isolated_decode.h"
 #include "platform/sound.h"
 
 namespace {
@@ -92,6 +97,7 @@ void LoadThroughSoundSystem(benchmark::State& state) {
     for (const fs::path& file : files) {
       if (sound.Load(file, 3) < 0) state.SkipWithError(("could not load " + file.string()).c_str());
     }
+    sound.FinishLoading();
     // Freeing the chunks is not part of loading them.
     state.PauseTiming();
     sound.Close();
@@ -100,6 +106,43 @@ void LoadThroughSoundSystem(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadThroughSoundSystem)->Unit(benchmark::kMillisecond);
+
+std::vector<std::vector<std::uint8_t>> SoundBytes() {
+  std::vector<std::vector<std::uint8_t>> all;
+  for (const fs::path& file : SoundFiles()) {
+    std::vector<std::uint8_t> bytes;
+    if (ReadAssetFile(file, std::size_t{64} << 20, bytes) == AssetProblem::kNone) all.push_back(std::move(bytes));
+  }
+  return all;
+}
+
+const DeviceFormat kDevice{AUDIO_S16SYS, 44100, 2};
+
+void DecodeToDeviceFormatInProcess(benchmark::State& state) {
+  const auto files = SoundBytes();
+  std::vector<std::uint8_t> pcm;
+  for (auto _ : state) {
+    for (const auto& file : files) {
+      if (DecodeOggToDevice(file, kDevice, pcm) != DecodeStatus::kOk) state.SkipWithError("could not decode");
+      benchmark::DoNotOptimize(pcm.data());
+    }
+  }
+}
+BENCHMARK(DecodeToDeviceFormatInProcess)->Unit(benchmark::kMillisecond);
+
+void DecodeToDeviceFormatInAChildProcess(benchmark::State& state) {
+  const auto files = SoundBytes();
+  const std::atomic<bool> no_cancel{false};
+  std::vector<std::uint8_t> pcm;
+  for (auto _ : state) {
+    for (const auto& file : files) {
+      if (DecodeIsolated(file, kDevice, {}, no_cancel, pcm) != DecodeStatus::kOk)
+        state.SkipWithError("could not decode");
+      benchmark::DoNotOptimize(pcm.data());
+    }
+  }
+}
+BENCHMARK(DecodeToDeviceFormatInAChildProcess)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

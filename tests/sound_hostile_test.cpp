@@ -4,14 +4,14 @@
 // neg-size-min.ogg and sdl-hbo-min.ogg fixtures crash the system's libogg
 // or SDL when decoded in-process; here they must only cost their sound.
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,9 +64,8 @@ bool NoChildLeft() {
 class HostileSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pellatine_hostile_sound_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("pellatine_hostile_sound_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     OpenLog((dir_ / "Log.txt").string());
@@ -125,7 +124,8 @@ TEST_F(HostileSoundTest, EachFileGivesMinusOneWithItsReasonOrPlays) {
   std::string eleven = tone;
   const std::size_t last_page = eleven.rfind("OggS");
   const std::uint64_t frames = 11ull * 60 * 44100;
-  for (int i = 0; i < 8; ++i) eleven[last_page + 6 + static_cast<std::size_t>(i)] = static_cast<char>(frames >> (8 * i));
+  for (int i = 0; i < 8; ++i)
+    eleven[last_page + 6 + static_cast<std::size_t>(i)] = static_cast<char>(frames >> (8 * i));
   Write(dir_ / "eleven_minutes.ogg", eleven);
   Write(dir_ / "two_streams.ogg", tone + ReadText(kHostile / "rate_8khz.ogg"));
   for (const fs::path& finding : FuzzerFindings()) cases.push_back({finding.filename().string(), finding, false, ""});
@@ -265,7 +265,8 @@ TEST_F(HostileSoundTest, AHandleThatTurnsOutBrokenActsAsMinusOne) {
   EXPECT_EQ(sound.Stop(handle), -1);
   sound.ReportFailedLoads();
   const std::string log = LogText();
-  const std::string line = "Sound file could not be loaded: " + kTone.string() + " (corrupt: the decoder crashed on it)";
+  const std::string line =
+      "Sound file could not be loaded: " + kTone.string() + " (corrupt: the decoder crashed on it)";
   ASSERT_NE(log.find(line), std::string::npos) << log;
   EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
 }

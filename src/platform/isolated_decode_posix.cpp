@@ -133,8 +133,8 @@ Received ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadlin
 
 // Collects the child's answer; on any status but kOk the child may still be
 // running and is killed by the caller.
-DecodeStatus Receive(int fd, const DeviceFormat& format, const IsolationLimits& limits,
-                     const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
+DecodeStatus Receive(int fd, const DeviceFormat& format, const IsolationLimits& limits, const std::atomic<bool>& cancel,
+                     std::vector<std::uint8_t>& pcm) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.max_milliseconds);
   ChildReport report{};
   Received got = ReadAll(fd, &report, sizeof report, deadline, cancel);
@@ -177,6 +177,10 @@ DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceForm
   {
     const std::lock_guard<std::mutex> lock(forking);
     if (::pipe2(ends, O_CLOEXEC) != 0) return DecodeStatus::kNoDecoder;
+#ifdef F_SETPIPE_SZ
+    // A larger pipe hands the samples over in fewer wake-ups (Linux only).
+    ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+#endif
     child = ::fork();
     if (child == 0) {
       ::close(ends[0]);

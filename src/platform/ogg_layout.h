@@ -10,7 +10,7 @@
 
 struct OggLayout {
   int channels = 0;
-  long rate = 0;                 // frames per second
+  long rate = 0;                     // frames per second
   std::int64_t declared_frames = 0;  // the last page's granule position
 };
 

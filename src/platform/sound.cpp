@@ -67,7 +67,7 @@ struct Sound {
 
   // The game's thread alone.
   std::string path_for_log;
-  bool settled = false;  // decoded or failed, and seen so by the game's thread
+  bool settled = false;                         // decoded or failed, and seen so by the game's thread
   std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // goes before the samples it points into
   int first_channel = 0;
   int buffer_count = 1;
@@ -164,9 +164,8 @@ struct SoundSystem::Impl {
         Decode(sound, false);
         held.lock();
       }
-      decode_done.wait(held, [&] {
-        return sound.state == Sound::State::kDecoded || sound.state == Sound::State::kFailed;
-      });
+      decode_done.wait(held,
+                       [&] { return sound.state == Sound::State::kDecoded || sound.state == Sound::State::kFailed; });
       held.unlock();
       sound.settled = true;
       if (sound.state == Sound::State::kDecoded) {
@@ -236,11 +235,12 @@ struct SoundSystem::Impl {
 
 SoundSystem::SoundSystem()
     : SoundSystem([](std::span<const std::uint8_t> file, const DeviceFormat& format, const IsolationLimits& limits,
-                     const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
-        return DecodeIsolated(file, format, limits, cancel, pcm);
-      }) {}
+                     const std::atomic<bool>& cancel,
+                     std::vector<std::uint8_t>& pcm) { return DecodeIsolated(file, format, limits, cancel, pcm); }) {}
 
-SoundSystem::SoundSystem(SoundDecoder decoder) : impl_(std::make_unique<Impl>()) { impl_->decoder = std::move(decoder); }
+SoundSystem::SoundSystem(SoundDecoder decoder) : impl_(std::make_unique<Impl>()) {
+  impl_->decoder = std::move(decoder);
+}
 
 SoundSystem::~SoundSystem() { Close(); }
 

@@ -83,9 +83,9 @@ DecodeStatus Decode(std::span<const std::uint8_t> bytes, const DeviceFormat& for
   if (rate > 1'000'000) return DecodeStatus::kCorrupt;
 
   AudioStream converter;
-  converter.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(std::min(channels, 255)),
-                                        static_cast<int>(rate), format.format,
-                                        static_cast<Uint8>(format.channels), format.rate);
+  converter.stream =
+      SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(std::min(channels, 255)), static_cast<int>(rate),
+                         format.format, static_cast<Uint8>(format.channels), format.rate);
   if (converter.stream == nullptr) return DecodeStatus::kCorrupt;  // a layout SDL cannot convert
 
   const std::size_t max_bytes = MaxDecodedBytes(format);
