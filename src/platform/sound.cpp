@@ -179,16 +179,16 @@ struct SoundSystem::Impl {
 
   void ReportFailures() {
     if (unreported_failures.exchange(0) == 0) return;
-    std::vector<std::string> lines;
-    {
-      const std::lock_guard<std::mutex> hold(lock);
-      for (const auto& sound : sounds) {
-        if (sound->state != Sound::State::kFailed || sound->failure_reported) continue;
-        sound->failure_reported = true;
-        lines.push_back(sound->path_for_log + " (" + DescribeDecodeStatus(sound->failure) + ")");
+    const std::lock_guard<std::mutex> hold(lock);
+    for (const auto& sound : sounds) {
+      if (sound->state != Sound::State::kFailed || sound->failure_reported) continue;
+      sound->failure_reported = true;
+      try {
+        LogLoadFailure(sound->path_for_log, DescribeDecodeStatus(sound->failure));
+      } catch (const std::exception&) {
+        // No memory even for the line: the sound stays silent regardless.
       }
     }
-    for (const std::string& line : lines) LogLine("Sound file could not be loaded: " + line);
   }
 
   int Load(const std::filesystem::path& path, int playback_buffers) {
@@ -210,7 +210,7 @@ struct SoundSystem::Impl {
       LogLoadFailure(for_log, DescribeAssetProblem(AssetProblem::kCorrupt));
       return -1;
     }
-    if (layout.declared_frames / layout.rate > kMaxSoundSeconds) {
+    if (layout.declared_frames > std::int64_t{kMaxSoundSeconds} * layout.rate) {
       LogLoadFailure(for_log, DescribeDecodeStatus(DecodeStatus::kTooLong));
       return -1;
     }
