@@ -274,8 +274,8 @@ TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   SoundSystem slow([&decodes](std::span<const std::uint8_t> file, const DeviceFormat& format,
                               const IsolationLimits& limits, const std::atomic<bool>& cancel,
                               std::vector<std::uint8_t>& pcm) {
-    // The first decode (the noise, on the loader thread) takes 700 ms.
-    if (decodes++ == 0) Wait(700);
+    // The first decode (the noise, on the loader thread) takes 1.5 s.
+    if (decodes++ == 0) Wait(1500);
     return DecodeIsolated(file, format, limits, cancel, pcm);
   });
   ASSERT_TRUE(slow.Open());
@@ -286,7 +286,7 @@ TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   Wait(100);  // the loader is well into the noise
   ASSERT_EQ(slow.Play(tone, kPlayOnce, true), 0);
   ASSERT_EQ(slow.Play(noise, kPlayOnce, true), 0);
-  Wait(600);
+  Wait(500);
 
   const std::vector<int16_t> samples = Recording(slow);
   const std::vector<Span> spans = SoundingSpans(samples);

@@ -60,7 +60,7 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 // The address space the child already has (inherited from the game), read
 // with plain system calls.
-std::size_t CurrentAddressSpace() {
+[[maybe_unused]] std::size_t CurrentAddressSpace() {
   const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   char text[64] = {};
@@ -162,9 +162,7 @@ bool Reap(pid_t child) {
   }
 }
 
-}  // namespace
-
-DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceFormat& format,
+DecodeStatus DecodeInAChild(std::span<const std::uint8_t> file, const DeviceFormat& format,
                             const IsolationLimits& limits, const std::atomic<bool>& cancel,
                             std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
   pcm.clear();
@@ -199,5 +197,22 @@ DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceForm
   const bool ended_normally = Reap(child);
   if (status == DecodeStatus::kOk && !ended_normally) status = DecodeStatus::kCrashed;
   if (status != DecodeStatus::kOk) pcm.clear();
+  return status;
+}
+
+}  // namespace
+
+DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceFormat& format,
+                            const IsolationLimits& limits, const std::atomic<bool>& cancel,
+                            std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
+  DecodeStatus status = DecodeInAChild(file, format, limits, cancel, pcm, decode);
+#ifdef PELLATINE_ADDRESS_SANITIZER
+  // GCC 12's AddressSanitizer does not lock its allocator around fork(), so
+  // a child forked while another thread allocates can hang in malloc (the C
+  // library's own malloc is safe). In that build a decode out of time gets
+  // one more try.
+  if (status == DecodeStatus::kTimedOut && !cancel.load())
+    status = DecodeInAChild(file, format, limits, cancel, pcm, decode);
+#endif
   return status;
 }
