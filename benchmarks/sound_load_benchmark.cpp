@@ -8,7 +8,6 @@
 // Falls back to the test fixtures while the game's sounds are missing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/decode_with_vorbisfile.h"
 #include "platform/asset_file.h"
 #include "platform/isolated_decode.h"
 #include "platform/sound.h"
@@ -48,34 +48,13 @@ std::vector<fs::path> SoundFiles() {
   return files;
 }
 
-// Decodes a whole file to 16-bit native-endian PCM kept in memory, as a
-// loader that stores the samples would.
-std::vector<char> DecodeWithVorbisfile(const fs::path& path) {
-  std::vector<char> pcm;
-  OggVorbis_File vorbis;
-  if (ov_fopen(path.string().c_str(), &vorbis) != 0) return pcm;
-  const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
-  const vorbis_info* info = ov_info(&vorbis, -1);
-  if (frames > 0 && info != nullptr)
-    pcm.reserve(static_cast<std::size_t>(frames) * 2u * static_cast<std::size_t>(info->channels));
-  char block[4096];
-  int section = 0;
-  for (;;) {
-    const long got = ov_read(&vorbis, block, sizeof block, 0, 2, 1, &section);
-    if (got <= 0) break;
-    pcm.insert(pcm.end(), block, block + got);
-  }
-  ov_clear(&vorbis);
-  return pcm;
-}
-
 void DecodeAloneWithVorbisfile(benchmark::State& state) {
   const std::vector<fs::path> files = SoundFiles();
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
     for (const fs::path& file : files) {
-      const std::vector<char> pcm = DecodeWithVorbisfile(file);
+      const std::vector<char> pcm = DecodeWithVorbisfile(file.string().c_str());
       if (pcm.empty()) state.SkipWithError(("could not decode " + file.string()).c_str());
       bytes += pcm.size();
       benchmark::DoNotOptimize(pcm.data());

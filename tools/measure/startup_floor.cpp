@@ -6,33 +6,18 @@
 //
 // Usage: pellatine-startup-floor <title jingle .ogg> <background .bmp>
 #include <SDL.h>
-#include <vorbis/vorbisfile.h>
 
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+#include "measure/decode_with_vorbisfile.h"
 
 namespace {
 
 long long MicrosecondsNow() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// Decodes the whole file to 16-bit PCM in memory; returns the bytes decoded.
-std::size_t DecodeWithVorbisfile(const char* path) {
-  OggVorbis_File vorbis;
-  if (ov_fopen(path, &vorbis) != 0) return 0;
-  std::vector<char> pcm;
-  char block[4096];
-  int section = 0;
-  for (;;) {
-    const long got = ov_read(&vorbis, block, sizeof block, 0, 2, 1, &section);
-    if (got <= 0) break;
-    pcm.insert(pcm.end(), block, block + got);
-  }
-  ov_clear(&vorbis);
-  return pcm.size();
 }
 
 }  // namespace
@@ -56,7 +41,7 @@ int main(int argc, char** argv) {
   }
   const long long window_done = MicrosecondsNow();
 
-  const std::size_t pcm_bytes = DecodeWithVorbisfile(argv[1]);
+  const std::size_t pcm_bytes = DecodeWithVorbisfile(argv[1]).size();
   const long long decode_done = MicrosecondsNow();
 
   SDL_Surface* background = SDL_LoadBMP(argv[2]);
