@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -190,10 +191,10 @@ TEST_F(HostileSoundTest, ACrashHangOrRunawayAllocationWhileDecodingLeavesTheGame
          std::abort();
        },
        DecodeStatus::kCrashed},
-      {"endless loop",
+      {"hang",
        [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) {
-         for (volatile bool forever = true; forever;) {
-         }
+         // Blocked rather than spinning, so the test costs the machine nothing.
+         for (;;) ::pause();
          return DecodeStatus::kOk;
        },
        DecodeStatus::kTimedOut, 300},

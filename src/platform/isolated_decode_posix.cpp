@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +92,12 @@ void LimitMemory([[maybe_unused]] std::size_t budget) {
   plain.sa_handler = SIG_DFL;
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::sigaction(sig, &plain, nullptr);
   if (limits.in_background) ::setpriority(PRIO_PROCESS, 0, 10);
+  // A decoder that crashes leaves no core dump behind.
+  const rlimit no_core{0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
+#ifdef __linux__
+  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
   LimitMemory(2 * MaxDecodedBytes(format) + kDecoderOwnMemory);
   const rlim_t seconds = static_cast<rlim_t>(limits.max_milliseconds / 1000 + 1);
   const rlimit cpu{seconds, seconds + 1};
