@@ -1,12 +1,16 @@
-// BMP decoding goes through SDL's own loader; we keep the result as plain
-// 32-bit pixels so drawing needs no SDL at all.
+// BMP decoding: our own header checks first, then either our one-pass
+// unpacking of plain 24-bit rows or SDL's loader for every other format. The
+// result is plain 32-bit pixels, so drawing needs no SDL at all.
 #include "platform/image.h"
 
 #include <SDL.h>
 
-#include <fstream>
-#include <limits>
+#include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
+
+#include "platform/bmp_header.h"
 
 namespace {
 
@@ -15,76 +19,116 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The common case, 24-bit files, unpacked directly: the background is
-// decoded on every tick, and SDL's general converter is several times slower.
-void Unpack24Bit(const SDL_Surface& surface, PixelBuffer& out) {
-  const SDL_PixelFormat& f = *surface.format;
-  const std::uint32_t r_mask = f.Rmask, g_mask = f.Gmask, b_mask = f.Bmask;
-  const int r_shift = f.Rshift, g_shift = f.Gshift, b_shift = f.Bshift;
-  // BMP files store blue, green, red: already our order once read as a
-  // little-endian number.
-  const bool same_order = r_mask == 0xFF0000u && g_mask == 0xFF00u && b_mask == 0xFFu;
-  for (int y = 0; y < surface.h; ++y) {
-    const auto* in = static_cast<const std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
-    std::uint32_t* row = &out.at(0, y);
-    const int width = surface.w;
-    for (int x = 0; x < width; ++x, in += 3) {
-      const std::uint32_t v = in[0] | (in[1] << 8) | (static_cast<std::uint32_t>(in[2]) << 16);
-      if (same_order) {
-        row[x] = kOpaque | v;
-      } else {
-        row[x] =
-            kOpaque | (((v & r_mask) >> r_shift) << 16) | (((v & g_mask) >> g_shift) << 8) | ((v & b_mask) >> b_shift);
-      }
+// The stored bytes of the picture's row `y` (0 the top row).
+const std::uint8_t* StoredRow(std::span<const std::uint8_t> file, const BmpHeader& header, int y) {
+  const std::int64_t stored = header.top_down ? y : header.height - 1 - y;
+  return file.data() + header.pixel_offset + stored * header.row_bytes;
+}
+
+Bgr24Rows RowsOf(std::span<const std::uint8_t> file, const BmpHeader& header) {
+  const std::ptrdiff_t step = header.top_down ? header.row_bytes : -header.row_bytes;
+  return {StoredRow(file, header, 0), step, header.width, header.height};
+}
+
+void SizeImage(Image& image, int width, int height) {
+  if (image.pixels.width != width || image.pixels.height != height) image.pixels = PixelBuffer(width, height);
+}
+
+// The rules blend a 32-bit file by its fourth byte, while SDL's loader drops
+// it when it is zero throughout or when the file's bit masks name no alpha.
+void TakeAlphaFromFourthBytes(std::span<const std::uint8_t> file, const BmpHeader& header, PixelBuffer& pixels) {
+  for (int y = 0; y < header.height; ++y) {
+    const std::uint8_t* stored = StoredRow(file, header, y);
+    std::uint32_t* row = &pixels.at(0, y);
+    for (int x = 0; x < header.width; ++x) {
+      row[x] = (row[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(stored[x * 4 + 3]) << 24);
     }
   }
 }
 
-bool UnpackAny(SDL_Surface& surface, Image& image) {
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) return false;
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                             static_cast<std::ptrdiff_t>(y) * argb->pitch);
-    for (int x = 0; x < argb->w; ++x) image.pixels.at(x, y) = image.has_alpha ? row[x] : (row[x] | kOpaque);
+AssetProblem DecodeWithSdl(std::span<const std::uint8_t> file, const BmpHeader& header, Image& image) {
+  // The headers are checked, so SDL allocates no more than the caps allow.
+  SurfacePtr loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1));
+  if (!loaded) return AssetProblem::kCorrupt;
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb || argb->w != header.width || argb->h != header.height) return AssetProblem::kCorrupt;
+
+  SizeImage(image, header.width, header.height);
+  image.has_alpha = header.bits_per_pixel == 32;
+  const std::size_t row_bytes = static_cast<std::size_t>(header.width) * sizeof(std::uint32_t);
+  for (int y = 0; y < header.height; ++y) {
+    std::memcpy(&image.pixels.at(0, y),
+                static_cast<const std::uint8_t*>(argb->pixels) + std::ptrdiff_t{y} * argb->pitch, row_bytes);
   }
-  return true;
+  if (image.has_alpha) {
+    TakeAlphaFromFourthBytes(file, header, image.pixels);
+  } else {
+    for (std::uint32_t& pixel : image.pixels.pixels) pixel |= kOpaque;
+  }
+  return AssetProblem::kNone;
+}
+
+AssetProblem DecodeChecked(std::span<const std::uint8_t> file, const BmpHeader& header, Image& image) {
+  if (!IsPlain24BitBmp(header)) return DecodeWithSdl(file, header, image);
+  SizeImage(image, header.width, header.height);
+  image.has_alpha = false;
+  DrawBgr24Onto(image.pixels, RowsOf(file, header), 0, 0, false);
+  return AssetProblem::kNone;
+}
+
+// Runs `work`, turning anything thrown into a problem: no exception leaves
+// the platform layer, whatever a file declares.
+template <typename Work>
+AssetProblem Contained(Work work) noexcept {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return AssetProblem::kTooLarge;
+  } catch (const std::exception&) {
+    return AssetProblem::kCorrupt;
+  }
 }
 
 }  // namespace
 
-bool DecodeBmpFile(const std::filesystem::path& path, BmpReader& reader, Image& image) {
-  // One read of the whole file: SDL's loader alone reads it in many small
-  // pieces, and the background is read on every tick.
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return false;
-  const std::streamoff size = file.tellg();
-  if (size <= 0 || size > std::numeric_limits<int>::max()) return false;
-  reader.bytes.resize(static_cast<std::size_t>(size));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(reader.bytes.data()), size)) return false;
-
-  SurfacePtr loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(reader.bytes.data(), static_cast<int>(reader.bytes.size())), 1));
-  if (!loaded) return false;
-
-  // 32-bit files that carry a real alpha channel keep it.
-  image.has_alpha = loaded->format->Amask != 0 && loaded->format->BitsPerPixel == 32;
-  if (image.pixels.width != loaded->w || image.pixels.height != loaded->h) {
-    image.pixels = PixelBuffer(loaded->w, loaded->h);
-  }
-  if (loaded->format->BytesPerPixel == 3 && SDL_LockSurface(loaded.get()) == 0) {
-    Unpack24Bit(*loaded, image.pixels);
-    SDL_UnlockSurface(loaded.get());
-    return true;
-  }
-  return UnpackAny(*loaded, image);
+AssetProblem DecodeBmp(std::span<const std::uint8_t> file, Image& image) {
+  return Contained([&] {
+    BmpHeader header;
+    const AssetProblem problem = ReadBmpHeader(file, header);
+    return problem != AssetProblem::kNone ? problem : DecodeChecked(file, header, image);
+  });
 }
 
-std::optional<Image> DecodeBmpFile(const std::filesystem::path& path) {
-  BmpReader reader;
-  Image image;
-  if (!DecodeBmpFile(path, reader, image)) return std::nullopt;
-  return image;
+AssetProblem DrawBmp(std::span<const std::uint8_t> file, BackScreenBuffer& screen, int x, int y, bool transparent,
+                     Image& scratch) {
+  return Contained([&] {
+    BmpHeader header;
+    AssetProblem problem = ReadBmpHeader(file, header);
+    if (problem != AssetProblem::kNone) return problem;
+    if (IsPlain24BitBmp(header)) {
+      // The common case in one pass: file bytes to screen pixels.
+      screen.Draw(RowsOf(file, header), x, y, transparent);
+      return AssetProblem::kNone;
+    }
+    problem = DecodeWithSdl(file, header, scratch);
+    if (problem == AssetProblem::kNone) screen.Draw(scratch, x, y, transparent);
+    return problem;
+  });
+}
+
+AssetProblem BmpFileReader::Read(const std::filesystem::path& path) {
+  return Contained([&] { return ReadAssetFile(path, kMaxImageFileBytes, bytes_); });
+}
+
+AssetProblem BmpFileReader::Load(const std::filesystem::path& path, Image& image) {
+  const AssetProblem problem = Read(path);
+  return problem != AssetProblem::kNone ? problem : DecodeBmp(bytes_, image);
+}
+
+AssetProblem BmpFileReader::Draw(const std::filesystem::path& path, BackScreenBuffer& screen, int x, int y,
+                                 bool transparent) {
+  const AssetProblem problem = Read(path);
+  return problem != AssetProblem::kNone ? problem : DrawBmp(bytes_, screen, x, y, transparent, scratch_);
 }
 
 int ImageTable::Add(Image image) {

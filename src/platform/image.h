@@ -1,27 +1,46 @@
-// Decoding Windows BMP files into images, and the table of loaded images
-// the game refers to by handle.
+// Decoding Windows BMP files into images, drawing them straight from their
+// files, and the table of loaded images the game refers to by handle.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <span>
 #include <vector>
 
+#include "platform/asset_file.h"
 #include "platform/back_screen.h"
 
-// Decodes a BMP file (through SDL). Nothing on a missing or bad file; the
-// caller logs it.
-std::optional<Image> DecodeBmpFile(const std::filesystem::path& path);
+// Whole file bytes to pixels. The headers are checked first (sizes capped,
+// see bmp_header.h); uncompressed 24-bit files are unpacked here, every
+// other format goes through SDL's loader. A 32-bit file's fourth byte is its
+// alpha. kCorrupt or kTooLarge when the file cannot be used; `image` then
+// holds nothing of value. Never throws.
+AssetProblem DecodeBmp(std::span<const std::uint8_t> file, Image& image);
 
-// Memory a caller that decodes a file on every frame can keep between
-// calls, so each decode reuses it instead of allocating afresh.
-struct BmpReader {
-  std::vector<std::uint8_t> bytes;
+// Whole file bytes drawn onto the back screen at (x, y), as drawing the
+// decoded image would: uncompressed 24-bit files go straight from the bytes
+// to the screen in one pass; others are decoded into `scratch` first.
+// Nothing is drawn when the file cannot be used. Never throws.
+AssetProblem DrawBmp(std::span<const std::uint8_t> file, BackScreenBuffer& screen, int x, int y, bool transparent,
+                     Image& scratch);
+
+// Reading BMP files from disk. Its memory is kept between calls, so a file
+// read on every tick reuses it instead of allocating afresh; what it holds
+// means nothing between calls.
+class BmpFileReader {
+ public:
+  // Reads and decodes the file (a regular file of at most
+  // kMaxImageFileBytes).
+  AssetProblem Load(const std::filesystem::path& path, Image& image);
+  // Reads the file and draws it, see DrawBmp.
+  AssetProblem Draw(const std::filesystem::path& path, BackScreenBuffer& screen, int x, int y, bool transparent);
+
+ private:
+  AssetProblem Read(const std::filesystem::path& path);
+
+  std::vector<std::uint8_t> bytes_;
+  Image scratch_;
 };
-
-// The same into `image`, reusing its pixel memory when the size matches.
-// False on a missing or bad file.
-bool DecodeBmpFile(const std::filesystem::path& path, BmpReader& reader, Image& image);
 
 // Loaded images, addressed by small integer handles.
 class ImageTable {

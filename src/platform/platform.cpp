@@ -29,14 +29,12 @@ struct Platform {
   bool closed = false;  // once set, ProcessMessages returns -1 for good
   InstanceLock lock;
   DataFolders folders;  // where the assets are read and the log goes
-  PixelBuffer back_screen{kScreenWidth, kScreenHeight};
+  BackScreenBuffer back_screen;
   bool screen_changed = true;
   bool first_frame_shown = false;
   ImageTable images;
-  // Scratch memory for the images drawn straight from their files; what it
-  // holds means nothing between calls.
-  BmpReader file_reader;
-  Image file_image;
+  // Memory reused by every image read; it keeps nothing between calls.
+  BmpFileReader image_reader;
   SoundSystem sound;
   GameRandom random;
   KeyboardState keys{};
@@ -62,8 +60,9 @@ std::uint32_t ClockSeed() {
 
 std::filesystem::path AssetPath(const char* game_path) { return ResolveGamePath(P().folders.asset_base, game_path); }
 
-void LogMissingFile(const char* what, const char* path) {
-  LogLine(std::string(what) + " could not be opened: " + AbsoluteForLog(AssetPath(path)).string());
+void LogImageProblem(const char* path, AssetProblem problem) {
+  LogLine("Image file could not be loaded: " + AbsoluteForLog(AssetPath(path)).string() + " (" +
+          DescribeAssetProblem(problem) + ")");
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ HeadlessHost& UseHeadlessHost() {
   return *pending;
 }
 
-const PixelBuffer& BackScreen() { return P().back_screen; }
+const PixelBuffer& BackScreen() { return P().back_screen.Pixels(); }
 void SeedRandom(std::uint32_t seed) { P().random.Seed(seed); }
 void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer) {
   P().sound_observer = std::move(observer);
@@ -113,7 +112,7 @@ int InitPlatform() {
     return -1;
   }
   p.open = true;
-  p.back_screen = PixelBuffer(kScreenWidth, kScreenHeight);
+  p.back_screen = BackScreenBuffer();
   p.screen_changed = true;
   p.first_frame_shown = false;
   p.keys = {};
@@ -164,14 +163,14 @@ int ProcessMessages() {
 
 void ClearDrawTarget() {
   Platform& p = P();
-  std::fill(p.back_screen.pixels.begin(), p.back_screen.pixels.end(), kBlack);
+  p.back_screen.Clear();
   p.screen_changed = true;
 }
 
 void Flip() {
   Platform& p = P();
   if (!p.open) return;
-  p.host->Present(p.back_screen, p.screen_changed);
+  p.host->Present(p.back_screen.Pixels(), p.screen_changed);
   p.screen_changed = false;
   if (!p.first_frame_shown) {
     // The monotonic stamp lets a measuring script time exec → first frame.
@@ -185,12 +184,13 @@ void Flip() {
 int LoadImage(const char* path) {
   Platform& p = P();
   if (!p.open || !path) return -1;
-  auto image = DecodeBmpFile(AssetPath(path));
-  if (!image) {
-    LogMissingFile("image", path);
+  Image image;
+  const AssetProblem problem = p.image_reader.Load(AssetPath(path), image);
+  if (problem != AssetProblem::kNone) {
+    LogImageProblem(path, problem);
     return -1;
   }
-  return p.images.Add(std::move(*image));
+  return p.images.Add(std::move(image));
 }
 
 int LoadSound(const char* path, int playback_buffers) {
@@ -203,7 +203,7 @@ int DrawImage(int x, int y, int image, int transparent) {
   Platform& p = P();
   const Image* found = p.images.Find(image);
   if (!found) return -1;
-  DrawImageOnto(p.back_screen, *found, x, y, transparent != 0);
+  p.back_screen.Draw(*found, x, y, transparent != 0);
   p.screen_changed = true;
   return 0;
 }
@@ -211,11 +211,11 @@ int DrawImage(int x, int y, int image, int transparent) {
 int DrawImageFile(int x, int y, const char* path, int transparent) {
   Platform& p = P();
   if (!path) return -1;
-  if (!DecodeBmpFile(AssetPath(path), p.file_reader, p.file_image)) {
-    LogMissingFile("image", path);
+  const AssetProblem problem = p.image_reader.Draw(AssetPath(path), p.back_screen, x, y, transparent != 0);
+  if (problem != AssetProblem::kNone) {
+    LogImageProblem(path, problem);
     return -1;
   }
-  DrawImageOnto(p.back_screen, p.file_image, x, y, transparent != 0);
   p.screen_changed = true;
   return 0;
 }
@@ -225,7 +225,7 @@ std::uint32_t Colour(int red, int green, int blue) { return PackRgb(red, green, 
 int DrawText(int x, int y, const char* text, std::uint32_t colour, std::uint32_t) {
   Platform& p = P();
   if (!text) return -1;
-  DrawSjisText(p.back_screen, x, y, text, colour);
+  DrawSjisText(p.back_screen.Pixels(), x, y, text, colour);
   p.screen_changed = true;
   return 0;
 }
