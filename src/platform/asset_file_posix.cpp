@@ -39,10 +39,7 @@ AssetProblem ProblemOfOpenError(int error) {
   }
 }
 
-}  // namespace
-
-AssetProblem ReadAssetFile(const std::filesystem::path& path, std::size_t max_bytes, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
+AssetProblem ReadWholeFile(const std::filesystem::path& path, std::size_t max_bytes, std::vector<std::uint8_t>& bytes) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) return ProblemOfOpenError(errno);
 
@@ -64,4 +61,15 @@ AssetProblem ReadAssetFile(const std::filesystem::path& path, std::size_t max_by
   }
   bytes.resize(filled);
   return AssetProblem::kNone;
+}
+
+}  // namespace
+
+AssetProblem ReadAssetFile(const std::filesystem::path& path, std::size_t max_bytes, std::vector<std::uint8_t>& bytes) {
+  // The buffer is not cleared first: resizing it to the size it already has
+  // (the background, read on every tick) then costs nothing, where growing it
+  // from empty would zero every byte before the read overwrites them.
+  const AssetProblem problem = ReadWholeFile(path, max_bytes, bytes);
+  if (problem != AssetProblem::kNone) bytes.clear();
+  return problem;
 }
