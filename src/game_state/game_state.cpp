@@ -1,56 +1,27 @@
-// The game's globals with their start values, and the reset between rounds.
+// The game's globals, defined with their start values from the one list in
+// game_state.h, and the reset between rounds.
 #include "game_state/game_state.h"
 
-std::int32_t scene = SCENE_TITLE;
-std::int32_t title_ticks = 0;
-std::int32_t battle_ticks = 0;
-std::int32_t clear_ticks = 0;
-std::int32_t over_ticks = 0;
-std::int32_t defeat_count = 0;
-std::int32_t retry_count = 0;
-
-std::int32_t player_x = 288;
-bool player_shot_active = false;
-std::int32_t player_shot_x = 0;
-std::int32_t player_shot_y = 0;
-
-std::int32_t enemy_x = 2;
-std::int32_t enemy_dx = 14;
-
-EnemyShot shot_a = {0, 0, 0, 0};
-EnemyShot shot_b = {0, 0, 0, 0};
-EnemyShot shot_c = {0, 0, 0, 0};
-EnemyShot shot_d = {0, 0, 0, 0};
-
-int img_player = -1;
-int img_enemy = -1;
-int img_player_shot = -1;
-int img_enemy_shot = -1;
-int snd_title = -1;
-int snd_battle = -1;
-int snd_clear = -1;
-int snd_over = -1;
+#define GAME_STATE_DEFINE_SCALAR(type, name, start) type name = start;
+#define GAME_STATE_DEFINE_SHOT(name) EnemyShot name = {0, 0, 0, 0};
+#define GAME_STATE_DEFINE_HANDLE(name) int name = -1;
+GAME_STATE_SCALARS(GAME_STATE_DEFINE_SCALAR)
+GAME_STATE_ENEMY_SHOTS(GAME_STATE_DEFINE_SHOT)
+GAME_STATE_ASSET_HANDLES(GAME_STATE_DEFINE_HANDLE)
+#undef GAME_STATE_DEFINE_SCALAR
+#undef GAME_STATE_DEFINE_SHOT
+#undef GAME_STATE_DEFINE_HANDLE
 
 void InitGameState() {
-  scene = SCENE_TITLE;
-  title_ticks = 0;
-  battle_ticks = 0;
-  clear_ticks = 0;
-  over_ticks = 0;
-  defeat_count = 0;
-  retry_count = 0;
-  player_x = 288;
-  player_shot_active = false;
-  player_shot_x = 0;
-  player_shot_y = 0;
-  enemy_x = 2;
-  enemy_dx = 14;
-  shot_a = {0, 0, 0, 0};
-  shot_b = {0, 0, 0, 0};
-  shot_c = {0, 0, 0, 0};
-  shot_d = {0, 0, 0, 0};
-  img_player = img_enemy = img_player_shot = img_enemy_shot = -1;
-  snd_title = snd_battle = snd_clear = snd_over = -1;
+#define GAME_STATE_START_SCALAR(type, name, start) name = start;
+#define GAME_STATE_START_SHOT(name) name = {0, 0, 0, 0};
+#define GAME_STATE_START_HANDLE(name) name = -1;
+  GAME_STATE_SCALARS(GAME_STATE_START_SCALAR)
+  GAME_STATE_ENEMY_SHOTS(GAME_STATE_START_SHOT)
+  GAME_STATE_ASSET_HANDLES(GAME_STATE_START_HANDLE)
+#undef GAME_STATE_START_SCALAR
+#undef GAME_STATE_START_SHOT
+#undef GAME_STATE_START_HANDLE
 }
 
 void ResetRound() {
@@ -68,9 +39,9 @@ void ResetRound() {
   shot_c.active = 0;
   shot_d.active = 0;
   defeat_count = 0;
-  enemy_x = 2;
+  enemy_x = kEnemyStartX;
   player_shot_active = false;
-  player_x = 288;
+  player_x = kPlayerStartX;
   battle_ticks = 0;
   title_ticks = 0;
   over_ticks = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 
 #include "platform/host.h"
 
@@ -26,19 +27,16 @@ class HeadlessHost final : public Host {
 
   bool WantsSingleInstance() const override { return false; }
   bool Open(bool windowed, std::string& why) override;
-  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  void SetCaption(const std::string&) override {}
   void ShowCursor(bool) override {}
   bool Pump(KeyboardState& keys, SoundSystem& sound) override;
   void Present(const PixelBuffer& screen, bool changed) override;
   void Close() override {}
 
-  const std::string& caption() const { return caption_; }
-
  private:
   KeyboardState scripted_keys_{};
   bool close_requested_ = false;
   long long flips_ = 0;
-  std::string caption_;
 };
 
 // Makes the next InitPlatform use a headless host (no window, no waiting),
@@ -52,11 +50,15 @@ const PixelBuffer& BackScreen();
 // start-up).
 void SeedRandom(std::uint32_t seed);
 
-// Every play or stop request the game makes, in order, whatever its handle.
+// Every load, play or stop request the game makes, in order, whatever its
+// handle.
 struct SoundRequest {
-  enum class Op { kPlay, kStop };
+  enum class Op { kLoad, kPlay, kStop };
   Op op;
-  int sound;
-  int mode;  // play mode; 0 for stop
+  int sound;           // for a load, the handle it gave
+  int mode = 0;        // play mode; 0 otherwise
+  int from_start = 0;  // a play's restart flag; 0 otherwise
+  int buffers = 0;     // a load's playback buffer count; 0 otherwise
+  std::string path;    // a load's path as the game gave it
 };
 void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer);

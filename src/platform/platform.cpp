@@ -196,7 +196,9 @@ int LoadImage(const char* path) {
 int LoadSound(const char* path, int playback_buffers) {
   Platform& p = P();
   if (!p.open || !path) return -1;
-  return p.sound.Load(AssetPath(path), playback_buffers);
+  const int sound = p.sound.Load(AssetPath(path), playback_buffers);
+  if (p.sound_observer) p.sound_observer({SoundRequest::Op::kLoad, sound, 0, 0, playback_buffers, path});
+  return sound;
 }
 
 int DrawImage(int x, int y, int image, int transparent) {
@@ -253,12 +255,12 @@ int Random(int maximum) { return P().random.Next(maximum); }
 
 int PlaySound(int sound, int mode, int from_start) {
   Platform& p = P();
-  if (p.sound_observer) p.sound_observer({SoundRequest::Op::kPlay, sound, mode});
+  if (p.sound_observer) p.sound_observer({SoundRequest::Op::kPlay, sound, mode, from_start, 0, {}});
   return p.sound.Play(sound, mode, from_start != 0);
 }
 
 int StopSound(int sound) {
   Platform& p = P();
-  if (p.sound_observer) p.sound_observer({SoundRequest::Op::kStop, sound, 0});
+  if (p.sound_observer) p.sound_observer({SoundRequest::Op::kStop, sound, 0, 0, 0, {}});
   return p.sound.Stop(sound);
 }

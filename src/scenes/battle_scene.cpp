@@ -7,11 +7,10 @@
 
 namespace {
 
-constexpr int kPlayerRow = 400;
 constexpr int kPlayerSpeed = 14;
 constexpr int kPlayerMinX = 0;
 constexpr int kPlayerMaxX = 576;
-constexpr int kShotOffsetX = 18;  // the shot leaves from the player's middle
+constexpr int kShotOffsetX = 18;  // the shot leaves 18 right of the player's left edge
 constexpr int kShotSpeed = 12;
 constexpr int kShotSize = 16;
 constexpr int kEnemyRow = 16;
@@ -26,7 +25,7 @@ constexpr int kDefeatsToWin = 5;
 void BattleScene() {
   DrawImageFile(0, 0, kBackgroundFile, 1);
 
-  battle_ticks += 1;
+  CountTick(battle_ticks);
   if (battle_ticks == 1) PlaySound(snd_battle, kPlayLoop, 1);
 
   // The launchers see where the player and the enemy stood last tick.

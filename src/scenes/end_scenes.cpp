@@ -6,7 +6,7 @@
 #include "scenes/texts.h"
 
 void GameClearScene() {
-  clear_ticks += 1;
+  CountTick(clear_ticks);
   if (clear_ticks == 1) PlaySound(snd_clear, kPlayOnce, 1);
 
   DrawImageFile(0, 0, kBackgroundFile, 1);
@@ -26,7 +26,7 @@ void GameClearScene() {
 }
 
 void GameOverScene() {
-  over_ticks += 1;
+  CountTick(over_ticks);
   if (over_ticks == 1) PlaySound(snd_over, kPlayOnce, 1);
 
   StopSound(snd_battle);

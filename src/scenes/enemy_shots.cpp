@@ -7,17 +7,39 @@
 
 namespace {
 
-constexpr int kPeriodA = 53;
-constexpr int kPeriodB = 30;
-constexpr int kPeriodC = 72;
-constexpr int kPeriodD = 71;
 constexpr int kLaunchOffsetX = 24;
 constexpr int kFallSpeed = 16;
 constexpr int kLeavesPlayBelow = 480;
 constexpr int kShotWidth = 16;
 constexpr int kShotHeight = 28;
-constexpr int kPlayerRow = 400;
 constexpr int kPlayerSize = 64;
+
+// Where a launcher drops its shot from, and which way the shot drifts.
+enum LaunchFrom { kAboveEnemy, kAbovePlayer };
+enum Drift {
+  kAwayFromPlayer,  // step (player_x - enemy_x) / divisor
+  kTowardPlayer,    // step (enemy_x - player_x) / divisor
+};
+
+struct Launcher {
+  EnemyShot* shot;
+  int period;  // ticks
+  LaunchFrom launch_x;
+  int launch_y;
+  Drift drift;
+  int drift_divisor;
+};
+
+// In the order they run. They are drawn B, A, C, D.
+// clang-format off
+const Launcher kLaunchers[] = {
+    // shot   period  launch x      launch y  sideways step     divisor
+    {&shot_a,  53,    kAboveEnemy,  5,        kAwayFromPlayer,  20},
+    {&shot_b,  30,    kAboveEnemy,  8,        kTowardPlayer,    20},
+    {&shot_c,  72,    kAboveEnemy,  2,        kAwayFromPlayer,  34},
+    {&shot_d,  71,    kAbovePlayer, 8,        kAwayFromPlayer,  34},
+};
+// clang-format on
 
 // Steps 1 and 2 of a launcher: count, and launch when the period comes round
 // and the shot is free. A busy launcher skips its turn and counts again.
@@ -56,19 +78,12 @@ void UpdateEnemyShots() {
   const int ex = enemy_x;
 
   // Integer division truncates toward zero: no drift while the two stand
-  // closer than the divisor. B drifts toward the player's side of the enemy;
-  // A, C and D drift away from it. D drops from above the player.
-  CountAndLaunch(shot_a, kPeriodA, ex + kLaunchOffsetX, 5);
-  Fall(shot_a, (px - ex) / 20, px);
-
-  CountAndLaunch(shot_b, kPeriodB, ex + kLaunchOffsetX, 8);
-  Fall(shot_b, (ex - px) / 20, px);
-
-  CountAndLaunch(shot_c, kPeriodC, ex + kLaunchOffsetX, 2);
-  Fall(shot_c, (px - ex) / 34, px);
-
-  CountAndLaunch(shot_d, kPeriodD, px + kLaunchOffsetX, 8);
-  Fall(shot_d, (px - ex) / 34, px);
+  // closer than the divisor.
+  for (const Launcher& l : kLaunchers) {
+    CountAndLaunch(*l.shot, l.period, (l.launch_x == kAboveEnemy ? ex : px) + kLaunchOffsetX, l.launch_y);
+    const int distance = l.drift == kTowardPlayer ? ex - px : px - ex;
+    Fall(*l.shot, distance / l.drift_divisor, px);
+  }
 }
 
 void DrawEnemyShots() {

@@ -7,7 +7,7 @@
 void TitleScene() {
   DrawImageFile(0, 0, kBackgroundFile, 1);
 
-  title_ticks += 1;
+  CountTick(title_ticks);
   if (title_ticks == 1) PlaySound(snd_title, kPlayOnce, 1);
 
   DrawText(200, 230, kTitlePrompt, Colour(255, 255, 255), 0);

@@ -21,10 +21,9 @@ namespace {
 // folder is noticed before its trace is trusted.
 std::string MissingAssets() {
   int missing = 0;
-  for (int handle :
-       {img_player, img_enemy, img_player_shot, img_enemy_shot, snd_title, snd_battle, snd_clear, snd_over}) {
-    if (handle < 0) ++missing;
-  }
+#define COUNT_MISSING(name) missing += name < 0 ? 1 : 0;
+  GAME_STATE_ASSET_HANDLES(COUNT_MISSING)
+#undef COUNT_MISSING
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(GamePathToHost(kBackgroundFile), ignored)) ++missing;
   if (missing == 0) return {};

@@ -1,18 +1,13 @@
 // What the trace says about one tick: the game state as the tick left it,
-// the sound requests made during it, and how many times it flipped.
+// the sound requests made during it, how many times it flipped, and a
+// checksum of the back screen it left.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct ShotRecord {
-  std::int32_t active = 0;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t timer = 0;
-};
+#include "game_state/game_state.h"
 
 struct SoundRecord {
   bool play = true;   // false for a stop
@@ -22,20 +17,14 @@ struct SoundRecord {
 
 struct TickRecord {
   std::uint64_t tick = 0;
-  std::int32_t scene = 0;
-  std::int32_t title_ticks = 0;
-  std::int32_t battle_ticks = 0;
-  std::int32_t clear_ticks = 0;
-  std::int32_t over_ticks = 0;
-  std::int32_t defeat_count = 0;
-  std::int32_t retry_count = 0;
-  std::int32_t player_x = 0;
-  bool player_shot_active = false;
-  std::int32_t player_shot_x = 0;
-  std::int32_t player_shot_y = 0;
-  std::int32_t enemy_x = 0;
-  std::int32_t enemy_dx = 0;
-  std::array<ShotRecord, 4> shots{};  // a, b, c, d
+  // The game's variables under their own names (the lists in game_state.h).
+#define TICK_RECORD_SCALAR(type, name, start) type name{};
+#define TICK_RECORD_SHOT(name) EnemyShot name{};
+  GAME_STATE_SCALARS(TICK_RECORD_SCALAR)
+  GAME_STATE_ENEMY_SHOTS(TICK_RECORD_SHOT)
+#undef TICK_RECORD_SCALAR
+#undef TICK_RECORD_SHOT
   std::vector<SoundRecord> sounds;
   long long flips = 0;
+  std::uint32_t screen_crc32 = 0;  // CRC-32 of the back screen's RGB bytes, row by row
 };

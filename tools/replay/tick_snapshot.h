@@ -2,10 +2,12 @@
 // the sound handles its requests carried.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/pixel_buffer.h"
 #include "tick_record.h"
 
 // The four sound handle variables, in the order snd_title, snd_battle,
@@ -22,5 +24,10 @@ struct SoundHandles {
 // then the handle alone cannot say which sound the game meant.
 std::string SoundNameOf(int handle, const SoundHandles& handles);
 
-// The game state as it stands now, with the tick's sound requests and flips.
+// CRC-32 (zlib's) of the screen's pixels as red, green and blue bytes, row
+// by row from the top.
+std::uint32_t ScreenChecksum(const PixelBuffer& screen);
+
+// The game state and the back screen as they stand now, with the tick's
+// sound requests and flips.
 TickRecord CaptureTick(std::uint64_t tick, const std::vector<SoundRequest>& requests, long long flips);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kShotNames = {"shot_a", "shot_b", "shot_c", "shot_d"};
-
 void AppendField(std::string& out, const char* name, long long value) {
   out += '"';
   out += name;
@@ -17,7 +15,7 @@ void AppendField(std::string& out, const char* name, long long value) {
   out += ',';
 }
 
-void AppendShot(std::string& out, const char* name, const ShotRecord& shot) {
+void AppendShot(std::string& out, const char* name, const EnemyShot& shot) {
   out += '"';
   out += name;
   out += "\":{\"active\":" + std::to_string(shot.active) + ",\"x\":" + std::to_string(shot.x) +
@@ -39,26 +37,19 @@ std::string SystemReason() { return std::strerror(errno); }
 std::string FormatTraceLine(const TickRecord& r) {
   std::string out = "{";
   AppendField(out, "tick", static_cast<long long>(r.tick));
-  AppendField(out, "scene", r.scene);
-  AppendField(out, "title_ticks", r.title_ticks);
-  AppendField(out, "battle_ticks", r.battle_ticks);
-  AppendField(out, "clear_ticks", r.clear_ticks);
-  AppendField(out, "over_ticks", r.over_ticks);
-  AppendField(out, "defeat_count", r.defeat_count);
-  AppendField(out, "retry_count", r.retry_count);
-  AppendField(out, "player_x", r.player_x);
-  AppendField(out, "player_shot_active", r.player_shot_active ? 1 : 0);
-  AppendField(out, "player_shot_x", r.player_shot_x);
-  AppendField(out, "player_shot_y", r.player_shot_y);
-  AppendField(out, "enemy_x", r.enemy_x);
-  AppendField(out, "enemy_dx", r.enemy_dx);
-  for (std::size_t i = 0; i < r.shots.size(); ++i) AppendShot(out, kShotNames[i], r.shots[i]);
+#define APPEND_SCALAR(type, name, start) AppendField(out, #name, static_cast<long long>(r.name));
+#define APPEND_SHOT(name) AppendShot(out, #name, r.name);
+  GAME_STATE_SCALARS(APPEND_SCALAR)
+  GAME_STATE_ENEMY_SHOTS(APPEND_SHOT)
+#undef APPEND_SCALAR
+#undef APPEND_SHOT
   out += "\"sounds\":[";
   for (std::size_t i = 0; i < r.sounds.size(); ++i) {
     if (i > 0) out += ',';
     AppendSound(out, r.sounds[i]);
   }
-  out += "],\"flips\":" + std::to_string(r.flips) + '}';
+  out += "],\"flips\":" + std::to_string(r.flips);
+  out += ",\"screen_crc32\":" + std::to_string(r.screen_crc32) + '}';
   return out;
 }
 

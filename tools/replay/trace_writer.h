@@ -9,7 +9,8 @@
 #include "tick_record.h"
 
 // One tick as a single line of JSON (without the newline), fields in a fixed
-// order: tick, the game's scalars, shot_a to shot_d, sounds, flips.
+// order: tick, the game's scalars, shot_a to shot_d, sounds, flips, the
+// back screen's checksum.
 std::string FormatTraceLine(const TickRecord& record);
 
 class TraceWriter {
