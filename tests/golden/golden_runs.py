@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Golden runs: scripted games replayed through pellatine-replay, each compared
+line by line with the trace checked in next to its script.
+
+Every run in runs.json names its script (<name>.script), its seed and which
+assets it plays with ("all": a copy of Vorlane/, "none": an empty folder);
+its expected trace, with a CRC-32 of the back screen after every tick, is
+<name>.trace.jsonl. A difference prints the run, the first differing tick,
+the field and both values.
+
+    golden_runs.py --replay build/pellatine-replay               # check
+    golden_runs.py --replay build/pellatine-replay --regenerate  # rewrite the traces
+"""
+import argparse
+import json
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = pathlib.Path(__file__).resolve().parent
+ASSETS = HERE.parent.parent / "Vorlane"
+
+
+def replay(exe, name, run, workdir):
+    """Runs one golden run in a fresh folder and returns its trace's lines."""
+    folder = pathlib.Path(workdir) / name
+    folder.mkdir()
+    if run["assets"] == "all":
+        shutil.copytree(ASSETS, folder / "Vorlane")
+    elif run["assets"] != "none":
+        raise SystemExit(f"{name}: unknown assets setting {run['assets']!r}")
+    trace = folder / "trace.jsonl"
+    result = subprocess.run(
+        [exe, "--seed", str(run["seed"]), "--trace", str(trace), str(HERE / f"{name}.script")],
+        cwd=folder, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise SystemExit(f"{name}: pellatine-replay exited with {result.returncode}:\n{result.stderr}")
+    return trace.read_text().splitlines()
+
+
+def flatten(value, prefix=""):
+    """Pairs of (field path, value) in the line's own order: shot_a.timer, sounds[1].op."""
+    if isinstance(value, dict):
+        for key, item in value.items():
+            yield from flatten(item, f"{prefix}.{key}" if prefix else key)
+    elif isinstance(value, list):
+        yield (f"{prefix}.length", len(value))
+        for index, item in enumerate(value):
+            yield from flatten(item, f"{prefix}[{index}]")
+    else:
+        yield (prefix, value)
+
+
+def first_difference(expected_lines, actual_lines):
+    """None when the traces agree, or a sentence naming the first differing tick and field."""
+    for number, (expected, actual) in enumerate(zip(expected_lines, actual_lines), start=1):
+        if expected == actual:
+            continue
+        want, got = dict(flatten(json.loads(expected))), dict(flatten(json.loads(actual)))
+        for field in list(want) + [f for f in got if f not in want]:
+            if want.get(field, "<missing>") != got.get(field, "<missing>"):
+                return (f"tick {number}: {field} expected {want.get(field, '<missing>')}, "
+                        f"got {got.get(field, '<missing>')}")
+        return f"tick {number}: the line differs in its layout:\n  expected {expected}\n  got      {actual}"
+    if len(expected_lines) != len(actual_lines):
+        return f"the trace has {len(actual_lines)} ticks, expected {len(expected_lines)}"
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--replay", required=True, help="the pellatine-replay executable")
+    parser.add_argument("--regenerate", action="store_true",
+                        help="write each run's trace anew instead of comparing (for a change meant to alter the game)")
+    args = parser.parse_args()
+    exe = str(pathlib.Path(args.replay).resolve())
+    runs = json.loads((HERE / "runs.json").read_text())
+
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="pellatine-golden-") as workdir:
+        for name, run in runs.items():
+            lines = replay(exe, name, run, workdir)
+            expected_path = HERE / f"{name}.trace.jsonl"
+            if args.regenerate:
+                expected_path.write_text("".join(line + "\n" for line in lines))
+                print(f"{name}: wrote {len(lines)} ticks to {expected_path}")
+                continue
+            if not expected_path.exists():
+                print(f"{name}: no golden trace; run with --regenerate")
+                failed += 1
+                continue
+            difference = first_difference(expected_path.read_text().splitlines(), lines)
+            if difference:
+                print(f"{name}: {difference}")
+                failed += 1
+            else:
+                print(f"{name}: {len(lines)} ticks as expected")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
