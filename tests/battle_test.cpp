@@ -1,7 +1,10 @@
 // The battle tick: the player's moves and shot, the enemy's sweep, hits,
 // the win and the music.
+#include <cstdio>
+
 #include "game_fixture.h"
 #include "platform/random.h"
+#include "scenes/texts.h"
 
 namespace {
 
@@ -76,7 +79,7 @@ TEST_F(BattleTest, HeldSpaceFiresOneShotEveryThirtyFourTicksWhenNothingIsHit) {
     if (player_shot_active && player_shot_y == 388) launches.push_back(tick);
   }
   EXPECT_EQ(launches, (std::vector<int>{1, 35, 69}));
-  EXPECT_EQ(player_shot_x, 288 + 18);
+  EXPECT_EQ(player_shot_x, 288 + 18);  // 18 right of the player's left edge
 }
 
 TEST_F(BattleTest, ShotHitsOnlyWhenBoxesOverlap) {
@@ -145,19 +148,27 @@ TEST_F(BattleTest, EnemyThrownToZeroWhileGoingLeftStepsPastTheEdgeThenTurns) {
 }
 
 TEST_F(BattleTest, FifthDefeatWinsInTheSameTickEvenIfAShotHitThePlayer) {
-  HoldLaunchersBack();
-  ParkEnemy(200);
-  defeat_count = 4;
-  player_shot_active = true;
-  player_shot_x = 210;
-  player_shot_y = 52;
-  // An enemy shot right above the player lands on it this very tick.
-  player_x = 288;
-  shot_b = {1, 288, 380, 0};
-  enemy_x = 200;
-  Tick();
-  EXPECT_EQ(defeat_count, 5);
-  EXPECT_EQ(scene, SCENE_GAME_CLEAR);
+  // The same enemy shot lands on the player in both cases; only a fifth
+  // defeat in that tick turns the game over into a win.
+  struct Case {
+    int defeats_before;
+    int scene_after;
+  } const cases[] = {{4, SCENE_GAME_CLEAR}, {3, SCENE_GAME_OVER}};
+  for (const auto& c : cases) {
+    HoldLaunchersBack();
+    ParkEnemy(200);
+    scene = SCENE_BATTLE;
+    defeat_count = c.defeats_before;
+    player_shot_active = true;
+    player_shot_x = 210;
+    player_shot_y = 52;
+    // An enemy shot right above the player lands on it this very tick.
+    player_x = 288;
+    shot_b = {1, 288, 380, 0};
+    Tick();
+    EXPECT_EQ(defeat_count, c.defeats_before + 1);
+    EXPECT_EQ(scene, c.scene_after) << c.defeats_before << " defeats before";
+  }
 }
 
 TEST_F(BattleTest, MusicStartsLoopingOnTheFirstBattleTickOnly) {
@@ -166,6 +177,7 @@ TEST_F(BattleTest, MusicStartsLoopingOnTheFirstBattleTickOnly) {
   EXPECT_EQ(CountPlays(kBattle), 1);
   ASSERT_FALSE(sounds_.empty());
   EXPECT_EQ(sounds_.front().mode, kPlayLoop);
+  EXPECT_EQ(sounds_.front().from_start, 1);
   EXPECT_EQ(battle_ticks, 50);
 }
 
@@ -177,12 +189,50 @@ TEST_F(BattleTest, SpaceHeldFromTheTitleFiresOnTheFirstBattleTick) {
   EXPECT_TRUE(player_shot_active);
 }
 
-TEST_F(BattleTest, HudShowsBothCountsInWhite) {
+TEST_F(BattleTest, AFrameIsTheBackgroundThenShotPlayerEnemyTheFourShotsOpaqueAndTheCounts) {
   HoldLaunchersBack();
+  ParkEnemy(300);
+  player_x = 200;
+  // The player's shot moves to row 388, overlapping the player's top rows.
+  player_shot_active = true;
+  player_shot_x = 210;
+  player_shot_y = 400;
+  // Inactive shots lying over the enemy and over each other, so the order
+  // and the transparency flag show in which pixels come out on top.
+  shot_b = {0, 330, 40, -1000000};
+  shot_a = {0, 334, 44, -1000000};
+  shot_c = {0, 338, 48, -1000000};
+  shot_d = {0, 342, 52, -1000000};
+  defeat_count = 3;
+  retry_count = 7;
   Tick();
-  EXPECT_GT(WhitePixelsIn(0, 0, 100, 16), 50);
-  EXPECT_GT(WhitePixelsIn(500, 0, 620, 16), 50);
-  EXPECT_EQ(WhitePixelsIn(150, 0, 480, 16), 0);
+
+  char defeats[64], retries[64];
+  std::snprintf(defeats, sizeof defeats, kDefeatCountFormat, 3);
+  std::snprintf(retries, sizeof retries, kRetryCountFormat, 7);
+  ExpectedFrame frame;
+  frame.Background()
+      .Picture(kPlayerShotPicture, 210, 388, false)
+      .Picture(kPlayerPicture, 200, kPlayerRow, false)
+      .Picture(kEnemyPicture, 300, 16, false)
+      .Picture(kEnemyShotPicture, 330, 40, false)
+      .Picture(kEnemyShotPicture, 334, 44, false)
+      .Picture(kEnemyShotPicture, 338, 48, false)
+      .Picture(kEnemyShotPicture, 342, 52, false)
+      .WhiteText(0, 0, defeats)
+      .WhiteText(500, 0, retries);
+  EXPECT_TRUE(BackScreenIs(frame));
+}
+
+TEST_F(BattleTest, NoShotOfThePlayerIsDrawnWhileNoneIsInFlight) {
+  HoldLaunchersBack();
+  ParkEnemy(300);
+  player_shot_x = 100;
+  player_shot_y = 200;
+  Tick();
+  const PixelBuffer background = BackgroundPixels();
+  for (int y = 200; y < 216; ++y)
+    for (int x = 100; x < 116; ++x) ASSERT_EQ(BackScreen().at(x, y), background.at(x, y)) << x << ", " << y;
 }
 
 }  // namespace

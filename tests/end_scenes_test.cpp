@@ -1,10 +1,23 @@
 // The game-clear and game-over scenes, and whole rounds from title to
 // title through the reset.
 #include "game_fixture.h"
+#include "scenes/texts.h"
 
 namespace {
 
 using EndScenesTest = GameTest;
+
+TEST_F(EndScenesTest, EachEndSceneDrawsTheBackgroundThenItsTextsInWhite) {
+  ExpectedFrame clear;
+  clear.Background().WhiteText(280, 230, kGameClear).WhiteText(220, 250, kPressEnter).WhiteText(50, 280, kCredits);
+  ExpectedFrame over;
+  over.Background().WhiteText(280, 230, kGameOver).WhiteText(220, 250, kPressEnter);
+  for (const auto& [code, expected] : {std::pair{SCENE_GAME_CLEAR, &clear}, std::pair{SCENE_GAME_OVER, &over}}) {
+    scene = code;
+    Tick();
+    EXPECT_TRUE(BackScreenIs(*expected)) << "scene " << code;
+  }
+}
 
 TEST_F(EndScenesTest, GameClearPlaysOnceStopsTheMusicEveryTickAndForgivesRetries) {
   scene = SCENE_GAME_CLEAR;
@@ -100,6 +113,12 @@ TEST_F(RoundCycleTest, RetriesCountGameOversAndAClearStartsAgainFromOne) {
   EXPECT_EQ(CountPlays(kBattle), 4);
   EXPECT_EQ(CountPlays(kOver), 2);
   EXPECT_EQ(CountPlays(kClear), 1);
+  // Every jingle and the music start from their first sample.
+  for (const SoundRequest& request : sounds_) {
+    if (request.op == SoundRequest::Op::kPlay) {
+      EXPECT_EQ(request.from_start, 1) << "sound " << request.sound;
+    }
+  }
 }
 
 }  // namespace

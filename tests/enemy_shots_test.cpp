@@ -9,8 +9,13 @@ class EnemyShotsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    QuietBattle();
+  }
+  // Where every case starts: the round on, each shot inactive at (0, 0)
+  // with its launcher held back, so a case sees only what it sets up.
+  static void QuietBattle() {
     scene = SCENE_BATTLE;
-    for (EnemyShot* shot : {&shot_a, &shot_b, &shot_c, &shot_d}) shot->timer = -1000000;
+    for (EnemyShot* shot : {&shot_a, &shot_b, &shot_c, &shot_d}) *shot = {0, 0, 0, -1000000};
   }
 };
 
@@ -31,7 +36,7 @@ const Launcher kLaunchers[] = {
 
 TEST_F(EnemyShotsTest, EachLauncherFiresOnItsPeriodAndFallsThirtyMoves) {
   for (const auto& l : kLaunchers) {
-    SetUp();
+    QuietBattle();
     // Far apart, so the shots drift away from the player at the left edge.
     player_x = 0;
     enemy_x = 500;
@@ -62,7 +67,7 @@ TEST_F(EnemyShotsTest, LaunchPointsAreAboveTheEnemyExceptDAboveThePlayer) {
   EXPECT_EQ(shot_b.x, 324);
   EXPECT_EQ(shot_c.x, 324);
   EXPECT_EQ(shot_d.x, 324);
-  SetUp();
+  QuietBattle();
   enemy_x = 300;
   player_x = 310;
   shot_d.timer = 70;
@@ -82,7 +87,7 @@ TEST_F(EnemyShotsTest, SidewaysStepTruncatesTowardZero) {
       {"B", &shot_b, -39, -1}, {"C", &shot_c, 33, 0},  {"C", &shot_c, 34, -1}, {"D", &shot_d, -34, 1},
   };
   for (const auto& c : cases) {
-    SetUp();
+    QuietBattle();
     enemy_x = 200;
     player_x = 200 + c.player_minus_enemy;
     *c.shot = {1, 300, 100, -1000000};
@@ -103,7 +108,7 @@ TEST_F(EnemyShotsTest, ShotsOnlyTouchingThePlayerMiss) {
       {300, 372, false}, {300, 373, true}, {300, 464, false}, {300, 463, true},
   };
   for (const auto& c : cases) {
-    SetUp();
+    QuietBattle();
     player_x = 288;
     enemy_x = 288;
     shot_a = {1, c.x, c.y - 16, -1000000};

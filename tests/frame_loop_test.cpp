@@ -1,6 +1,7 @@
 // The frame loop, the title and the reset between rounds.
 #include "bmp_fixture.h"
 #include "game_fixture.h"
+#include "scenes/texts.h"
 
 namespace {
 
@@ -47,7 +48,27 @@ TEST_F(FrameLoopTest, TitleJingleIsRequestedOnlyOnItsFirstTick) {
   EXPECT_EQ(CountPlays(kTitle), 1);
   ASSERT_FALSE(sounds_.empty());
   EXPECT_EQ(sounds_.front().mode, kPlayOnce);
+  EXPECT_EQ(sounds_.front().from_start, 1);
   EXPECT_EQ(scene, SCENE_TITLE);
+}
+
+TEST_F(FrameLoopTest, TitleIsTheBackgroundThenThePromptInWhite) {
+  Tick();
+  ExpectedFrame title;
+  title.Background().WhiteText(200, 230, kTitlePrompt);
+  EXPECT_TRUE(BackScreenIs(title));
+}
+
+TEST_F(FrameLoopTest, StartUpLoadsEachSoundWithThreePlaybackBuffers) {
+  const std::vector<std::string> paths = {
+      "Vorlane\\over se_quorvelin_onepoint31.ogg", "Vorlane\\kuria se_quorvelin_onepoint01.ogg ",
+      "Vorlane\\game_quorvelin_1_battle05.ogg", "Vorlane\\taitoru se_quorvelin_retro25.ogg"};
+  ASSERT_EQ(loads_.size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(loads_[i].op, SoundRequest::Op::kLoad);
+    EXPECT_EQ(loads_[i].path, paths[i]);
+    EXPECT_EQ(loads_[i].buffers, 3) << paths[i];
+  }
 }
 
 TEST_F(FrameLoopTest, SpaceOnTheTitleStartsTheBattleNextTick) {
@@ -67,6 +88,7 @@ TEST_F(FrameLoopTest, OtherKeysDoNotStartTheBattle) {
 TEST_F(FrameLoopTest, BackgroundIsDrawnFromItsFileOnEveryTick) {
   // Without the file the title is text on black; once the file appears it
   // shows from the very next tick, and a changed file shows changed.
+  std::filesystem::remove("Vorlane/haikei.bmp");
   Tick();
   EXPECT_EQ(BackScreen().at(5, 470), kBlack);
   std::filesystem::create_directories("Vorlane");

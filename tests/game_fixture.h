@@ -1,6 +1,6 @@
-// A game running on the headless host in a scratch working directory: tests
-// script the keys of each tick and read back the state, the back screen,
-// the flips and the sound requests.
+// A game running on the headless host in a scratch working directory that
+// holds pictures of the game's sizes: tests script the keys of each tick and
+// read back the state, the back screen, the flips and the sound requests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "game_state/game_state.h"
 #include "main/frame_loop.h"
+#include "platform/back_screen.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -34,6 +35,43 @@ class ScratchDirectory {
 // White pixels of the back screen in [left, right) x [top, bottom).
 int WhitePixelsIn(int left, int top, int right, int bottom);
 
+// The pictures the fixture puts in Vorlane/ in place of the game's: the same
+// sizes, each in its own colours that also say which of its pixels lies
+// where, with a black top-left pixel so a picture drawn with transparency on
+// shows what lies under that one pixel. None of them holds white.
+struct FixturePicture {
+  const char* file;  // in Vorlane/
+  int width;
+  int height;
+  int red;  // the picture's own red level
+};
+inline constexpr FixturePicture kPlayerPicture{"samura.bmp", 64, 64, 60};
+inline constexpr FixturePicture kEnemyPicture{"rikejo.bmp", 64, 64, 110};
+inline constexpr FixturePicture kPlayerShotPicture{"pshot.bmp", 16, 16, 160};
+inline constexpr FixturePicture kEnemyShotPicture{"eshot.bmp", 16, 28, 210};
+PixelBuffer PicturePixels(const FixturePicture& picture);
+// The background (haikei.bmp): 640 x 480, no black or white pixel.
+PixelBuffer BackgroundPixels();
+// Writes the background and the four pictures into Vorlane/.
+void WriteFixturePictures();
+
+// A frame built by hand the way the rules draw it, to compare with the back
+// screen: starts black like the cleared back screen.
+class ExpectedFrame {
+ public:
+  ExpectedFrame& Background();
+  ExpectedFrame& Picture(const FixturePicture& picture, int x, int y, bool transparent);
+  ExpectedFrame& WhiteText(int x, int y, const std::string& sjis);
+  const PixelBuffer& pixels() const { return pixels_; }
+
+ private:
+  PixelBuffer pixels_{kScreenWidth, kScreenHeight};
+};
+
+// Success when the back screen equals `expected` pixel for pixel; otherwise
+// how many pixels differ and the first one (top row first) with both values.
+::testing::AssertionResult BackScreenIs(const ExpectedFrame& expected);
+
 class GameTest : public ::testing::Test {
  protected:
   // Sound handles the tests give the game so requests can be told apart;
@@ -48,7 +86,7 @@ class GameTest : public ::testing::Test {
   long long Tick(std::initializer_list<int> keys = {});
   void Ticks(int count, std::initializer_list<int> keys = {});
 
-  // Requests made since the last call.
+  // Requests made since the last call (the loads of start-up are in loads_).
   std::vector<SoundRequest> TakeSoundRequests();
   int CountPlays(int sound) const;
   int CountStops(int sound) const;
@@ -56,4 +94,5 @@ class GameTest : public ::testing::Test {
   ScratchDirectory scratch_;
   HeadlessHost* host_ = nullptr;
   std::vector<SoundRequest> sounds_;
+  std::vector<SoundRequest> loads_;  // the sound loads start-up made, in order
 };

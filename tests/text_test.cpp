@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <climits>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "scenes/texts.h"
 
 namespace {
 
@@ -257,31 +259,53 @@ struct GameText {
   std::vector<Character> characters;
 };
 
+// Shift_JIS to UTF-8 through the C library's iconv.
+std::string DecodeShiftJis(const std::string& sjis) {
+  const iconv_t converter = iconv_open("UTF-8", "SHIFT_JIS");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "<no Shift_JIS converter>";
+  std::string in = sjis;
+  std::string out(in.size() * 4, '\0');
+  char* in_next = in.data();
+  char* out_next = out.data();
+  std::size_t in_left = in.size();
+  std::size_t out_left = out.size();
+  const std::size_t result = iconv(converter, &in_next, &in_left, &out_next, &out_left);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return "<not Shift_JIS>";
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+TEST(GameTexts, EachReadsAsItMustShowWhenDecodedAsShiftJis) {
+  const std::pair<const char*, const char*> texts[] = {
+      {kTitlePrompt, "ゲームを始める：スペースキー"},
+      {kDefeatCountFormat, "討伐数 : %d"},
+      {kRetryCountFormat, "リトライ数 : %d"},
+      {kGameClear, "GAME CLEAR"},
+      {kGameOver, "GAME OVER"},
+      {kPressEnter, "エンターを押してください"},
+      {kCredits, "音楽：Zembrio様　　　イラスト：Tavrenne様,Kestova様,Lumirra様"},
+  };
+  for (const auto& [sjis, shown] : texts) EXPECT_EQ(DecodeShiftJis(sjis), shown);
+}
+
 TEST(DrawSjisText, EveryGameTextIsInTheFont) {
   const std::vector<GameText> texts = {
-      {"\x83Q\x81[\x83\x80\x82\xF0\x8En\x82\xDF\x82\xE9\x81"
-       "F\x83X\x83y\x81[\x83X\x83L\x81[",  // ゲームを始める：スペースキー
+      {kTitlePrompt,
        {F(5, 18), F(1, 28), F(5, 64), F(4, 82), F(27, 47), F(4, 65), F(4, 75), F(1, 7), F(5, 25), F(5, 58), F(1, 28),
         F(5, 25), F(5, 13), F(1, 28)}},
-      {"\x93\xA2\x94\xB0\x90\x94 : %d",  // 討伐数 : %d
-       {F(38, 4), F(40, 18), F(31, 84), H(' '), H(':'), H(' '), H('%'), H('d')}},
-      {"\x83\x8A\x83g\x83\x89\x83"
-       "C\x90\x94 : %d",  // リトライ数 : %d
-       {F(5, 74), F(5, 40), F(5, 73), F(5, 4), F(31, 84), H(' '), H(':'), H(' '), H('%'), H('d')}},
-      {"GAME CLEAR", {H('G'), H('A'), H('M'), H('E'), H(' '), H('C'), H('L'), H('E'), H('A'), H('R')}},
-      {"\x83G\x83\x93\x83^\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2",  // エンターを押してください
+      {kDefeatCountFormat, {F(38, 4), F(40, 18), F(31, 84), H(' '), H(':'), H(' '), H('%'), H('d')}},
+      {kRetryCountFormat, {F(5, 74), F(5, 40), F(5, 73), F(5, 4), F(31, 84), H(' '), H(':'), H(' '), H('%'), H('d')}},
+      {kGameClear, {H('G'), H('A'), H('M'), H('E'), H(' '), H('C'), H('L'), H('E'), H('A'), H('R')}},
+      {kGameOver, {H('G'), H('A'), H('M'), H('E'), H(' '), H('O'), H('V'), H('E'), H('R')}},
+      {kPressEnter,
        {F(5, 8), F(5, 83), F(5, 31), F(1, 28), F(4, 82), F(18, 1), F(4, 23), F(4, 38), F(4, 15), F(4, 32), F(4, 21),
         F(4, 4)}},
-      // 音楽：Zembrio様　　　イラスト：Tavrenne様,Kestova様,Lumirra様
-      {"\x89\xB9\x8Ay\x81"
-       "FZembrio\x97l\x81@\x81@\x81@\x83"
-       "C\x83\x89\x83X\x83g\x81"
-       "FTavrenne\x97l,Kestova\x97l,Lumirra\x97l",
-       {F(18, 27), F(19, 58), F(1, 7), H('Z'),  H('e'),  H('m'),   H('b'),    H('r'),    H('i'),  H('o'),
-        F(45, 45), F(1, 1),   F(1, 1), F(1, 1), F(5, 4), F(5, 73), F(5, 25),  F(5, 40),  F(1, 7), H('T'),
-        H('a'),    H('v'),    H('r'),  H('e'),  H('n'),  H('n'),   H('e'),    F(45, 45), H(','),  H('K'),
-        H('e'),    H('s'),    H('t'),  H('o'),  H('v'),  H('a'),   F(45, 45), H(','),    H('L'),  H('u'),
-        H('m'),    H('i'),    H('r'),  H('r'),  H('a'),  F(45, 45)}},
+      {kCredits, {F(18, 27), F(19, 58), F(1, 7), H('Z'),  H('e'),  H('m'),   H('b'),    H('r'),    H('i'),  H('o'),
+                  F(45, 45), F(1, 1),   F(1, 1), F(1, 1), F(5, 4), F(5, 73), F(5, 25),  F(5, 40),  F(1, 7), H('T'),
+                  H('a'),    H('v'),    H('r'),  H('e'),  H('n'),  H('n'),   H('e'),    F(45, 45), H(','),  H('K'),
+                  H('e'),    H('s'),    H('t'),  H('o'),  H('v'),  H('a'),   F(45, 45), H(','),    H('L'),  H('u'),
+                  H('m'),    H('i'),    H('r'),  H('r'),  H('a'),  F(45, 45)}},
   };
   for (const GameText& text : texts) {
     SCOPED_TRACE(text.sjis);
