@@ -1,4 +1,6 @@
 // The frame loop, the title and the reset between rounds.
+#include <limits>
+
 #include "bmp_fixture.h"
 #include "game_fixture.h"
 #include "scenes/texts.h"
@@ -50,6 +52,26 @@ TEST_F(FrameLoopTest, TitleJingleIsRequestedOnlyOnItsFirstTick) {
   EXPECT_EQ(sounds_.front().mode, kPlayOnce);
   EXPECT_EQ(sounds_.front().from_start, 1);
   EXPECT_EQ(scene, SCENE_TITLE);
+}
+
+TEST_F(FrameLoopTest, TickCountersWrapAsThirtyTwoBitIntegersAndStartNothingAgain) {
+  struct Case {
+    int scene_code;
+    std::int32_t* counter;
+  } const cases[] = {{SCENE_TITLE, &title_ticks},
+                     {SCENE_BATTLE, &battle_ticks},
+                     {SCENE_GAME_CLEAR, &clear_ticks},
+                     {SCENE_GAME_OVER, &over_ticks}};
+  for (const auto& c : cases) {
+    scene = c.scene_code;
+    *c.counter = std::numeric_limits<std::int32_t>::max();
+    Tick();
+    EXPECT_EQ(*c.counter, std::numeric_limits<std::int32_t>::min()) << "scene " << c.scene_code;
+    Tick();
+    EXPECT_EQ(*c.counter, std::numeric_limits<std::int32_t>::min() + 1) << "scene " << c.scene_code;
+  }
+  // Jingles and music start only on a counter's first tick.
+  EXPECT_EQ(CountPlays(kTitle) + CountPlays(kBattle) + CountPlays(kClear) + CountPlays(kOver), 0);
 }
 
 TEST_F(FrameLoopTest, TitleIsTheBackgroundThenThePromptInWhite) {
