@@ -13,6 +13,7 @@ the field and both values.
 """
 import argparse
 import json
+import os
 import pathlib
 import shutil
 import subprocess
@@ -32,9 +33,12 @@ def replay(exe, name, run, workdir):
     elif run["assets"] != "none":
         raise SystemExit(f"{name}: unknown assets setting {run['assets']!r}")
     trace = folder / "trace.jsonl"
+    # Without Vorlane/ here the game logs under the player's state folder:
+    # keep that inside the scratch folder too.
+    environment = dict(os.environ, XDG_STATE_HOME=str(folder / "state"))
     result = subprocess.run(
         [exe, "--seed", str(run["seed"]), "--trace", str(trace), str(HERE / f"{name}.script")],
-        cwd=folder, capture_output=True, text=True)
+        cwd=folder, env=environment, capture_output=True, text=True)
     if result.returncode != 0:
         raise SystemExit(f"{name}: pellatine-replay exited with {result.returncode}:\n{result.stderr}")
     return trace.read_text().splitlines()
