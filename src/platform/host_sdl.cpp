@@ -8,11 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "platform/display_loss.h"
 #include "platform/frame_pacer.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 #include "platform/window_presenter.h"
 
 namespace {
@@ -47,6 +49,7 @@ class SdlHost final : public Host {
       return false;
     }
     video_started_ = true;
+    EndAtOnceOnDisplayLoss(SDL_GetCurrentVideoDriver());
     if (IsInvisibleDriverNotAskedFor()) {
       why = "no display (is DISPLAY or WAYLAND_DISPLAY set?)";
       return false;
@@ -164,7 +167,7 @@ class SdlHost final : public Host {
     sound.PauseAll();
     LogLine("window inactive: holding the game");
     SDL_Event event;
-    while (!closed_ && !Active()) {
+    while (!closed_ && !Active() && TerminationSignal() == 0) {
       if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
     }
     sound.ResumeAll();
@@ -173,6 +176,7 @@ class SdlHost final : public Host {
     LogLine(closed_ ? "window closed while inactive" : "window active again");
   }
 
+  TerminationWatch termination_;  // for as long as the window may be open
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPresenter> presenter_;
   bool video_started_ = false;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/back_screen.h"
 #include "platform/data_folder.h"
@@ -18,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 #include "platform/text.h"
 
 namespace {
@@ -67,6 +69,8 @@ void LogImageProblem(const char* path, AssetProblem problem) {
 
 }  // namespace
 
+std::filesystem::path GameLogPath() { return ChooseDataFolders(GatherFolderFacts()).log_file; }
+
 HeadlessHost& UseHeadlessHost() {
   auto& pending = PendingHeadlessHost();
   pending = std::make_unique<HeadlessHost>();
@@ -93,9 +97,10 @@ int InitPlatform() {
 
   // A second copy must not touch the running copy's log, so the lock comes
   // before the log is re-created.
-  std::string why;
-  if (p.host->WantsSingleInstance() && !p.lock.Acquire(why)) {
-    std::fprintf(stderr, "pellatine: %s\n", why.c_str());
+  std::vector<std::string> lock_notes;
+  if (p.host->WantsSingleInstance() &&
+      p.lock.Acquire(InstanceLock::PlacesFromEnvironment(), lock_notes) == InstanceLock::Outcome::kAnotherCopy) {
+    std::fprintf(stderr, "pellatine: %s\n", lock_notes.back().c_str());
     p.host.reset();
     p.closed = true;
     return -1;
@@ -104,6 +109,8 @@ int InitPlatform() {
   PrepareLogFolder(p.folders);  // if this fails, opening the log says so
   OpenLog(p.folders.log_file.string());
   LogLine("Pellatine starting");
+  for (const std::string& note : lock_notes) LogLine(note);
+  std::string why;
   if (!p.host->Open(p.windowed, why)) {
     LogError("initialisation failed: " + why);
     p.host.reset();
@@ -158,6 +165,12 @@ int ProcessMessages() {
   }
   // Sounds decoded while the game runs log their failures from here.
   p.sound.ReportFailedLoads();
+  // A termination signal ends the game as closing its window does.
+  if (const int signal = TerminationSignal()) {
+    LogLine(std::string("asked to end by ") + TerminationSignalName(signal));
+    p.closed = true;
+    return -1;
+  }
   return 0;
 }
 

@@ -18,7 +18,35 @@ std::optional<std::uint64_t> ParseDecimal(const std::string& text, std::uint64_t
   return value;
 }
 
+// Whether two paths name the same file, or would once made: through links,
+// "./", "..", or a folder reached by another way.
+bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  auto resolved = [](const std::filesystem::path& path) {
+    std::error_code failure;
+    std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    if (failure) return path.lexically_normal();
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, failure);
+    return failure ? absolute.lexically_normal() : canonical;
+  };
+  return resolved(a) == resolved(b);
+}
+
 }  // namespace
+
+std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log) {
+  if (log.empty()) return std::nullopt;  // no log is written
+  if (options.trace_path && *options.trace_path != "-" && SamePlace(*options.trace_path, log)) {
+    return "the trace file '" + *options.trace_path + "' is the game's log (" + log.string() +
+           "), which every run re-creates; choose another name";
+  }
+  if (options.frames_dir && SamePlace(*options.frames_dir, log)) {
+    return "the frame folder '" + *options.frames_dir + "' is the game's log (" + log.string() +
+           "), which every run re-creates; choose another name";
+  }
+  return std::nullopt;
+}
 
 std::string UsageText() {
   return "usage: pellatine-replay [--seed N] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT\n"

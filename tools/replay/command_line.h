@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,3 +30,8 @@ std::string VersionText();
 // nothing and sets `error` to one line saying what was wrong. Options take
 // their value as the next argument or after '='; "--" ends the options.
 std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+
+// The game's log is re-created when the run starts: a trace or frame folder
+// at the same place would be lost, or would keep the log from being written.
+// Returns why the options cannot be used with the log at `log`, or nothing.
+std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log);

@@ -4,7 +4,8 @@
 // output never leaves half a trace behind.
 //
 // Exit codes: 0 done, 1 a write failed during the run, 2 a usage, script or
-// output problem found before the run.
+// output problem found before the run, 128 + the signal's number when
+// stopped by Ctrl+C, SIGTERM or SIGHUP (the trace so far is kept whole).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,8 @@
 #include "command_line.h"
 #include "frame_folder.h"
 #include "input_script.h"
+#include "platform/log.h"
+#include "platform/termination.h"
 #include "replay_session.h"
 #include "trace_writer.h"
 
@@ -48,6 +51,8 @@ std::optional<InputScript> LoadScript(const std::string& path, std::string& erro
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ctrl+C and SIGTERM end the run after the tick under way.
+  const TerminationWatch termination;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
   const std::optional<ReplayOptions> options = ParseCommandLine(arguments, error);
@@ -63,6 +68,8 @@ int main(int argc, char** argv) {
     std::cout << VersionText();
     return 0;
   }
+
+  if (const auto clash = OutputClashingWithLog(*options, GameLogPath())) return Fail(kExitUsage, *clash);
 
   const std::optional<InputScript> script = LoadScript(options->input_path, error);
   if (!script) return Fail(kExitUsage, error);
@@ -86,12 +93,15 @@ int main(int argc, char** argv) {
   std::string close_error;
   const bool trace_closed = trace == nullptr || trace->Finish(close_error);
   const double rate = result.seconds > 0.0 ? static_cast<double>(result.ticks_run) / result.seconds : 0.0;
+  const int signal = TerminationSignal();
+  const std::string stopped = signal != 0            ? std::string(", stopped by ") + TerminationSignalName(signal)
+                              : result.window_closed ? ", stopped: the game's window closed"
+                                                     : "";
   std::fprintf(stderr, "pellatine-replay: %llu ticks in %.3f s (%.0f ticks per second)%s\n",
-               static_cast<unsigned long long>(result.ticks_run), result.seconds, rate,
-               result.window_closed ? ", stopped: the game's window closed" : "");
+               static_cast<unsigned long long>(result.ticks_run), result.seconds, rate, stopped.c_str());
 
   if (!result.error.empty())
     return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) + ")");
   if (!trace_closed) return Fail(kExitRunFailed, close_error);
-  return 0;
+  return signal != 0 ? 128 + signal : 0;
 }
