@@ -1,12 +1,7 @@
 // The real executable as a process: it starts with nothing to load, ends
 // with 0 when told to close, refuses a second copy, and gives up cleanly
 // when there is no display.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,9 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "game_fixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,49 +26,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // One run of the game with its own environment, in the current directory.
-class GameProcess {
+class GameProcess : public ChildProcess {
  public:
-  explicit GameProcess(const std::vector<std::string>& environment) {
-    std::vector<std::string> env = environment;
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = PELLATINE_GAME_PATH;
-    char* argv[] = {program.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~GameProcess() {
-    if (pid_ > 0 && !exit_code_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // The exit code if the process ended within `limit`.
-  std::optional<int> WaitFor(std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!exit_code_ && std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else {
-        std::this_thread::sleep_for(10ms);
-      }
-    }
-    return exit_code_;
-  }
-
-  // SDL turns a termination request into a close of the window.
-  void AskToClose() const { kill(pid_, SIGTERM); }
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> exit_code_;
+  explicit GameProcess(const std::vector<std::string>& environment)
+      : ChildProcess({PELLATINE_GAME_PATH}, environment) {}
+  // SIGTERM ends the game as closing its window does.
+  void AskToClose() const { Signal(SIGTERM); }
 };
 
 class ProcessTest : public ::testing::Test {

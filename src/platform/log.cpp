@@ -87,8 +87,7 @@ void DiagnosticLog::Line(const std::string& text, Clock::time_point now) {
 }
 
 void DiagnosticLog::WriteCount(Repeating& line, Clock::time_point now) {
-  Write(line.text + " (repeated " + std::to_string(line.unwritten) + (line.unwritten == 1 ? " time)" : " times)"),
-        now);
+  Write(line.text + " (repeated " + std::to_string(line.unwritten) + (line.unwritten == 1 ? " time)" : " times)"), now);
   line.unwritten = 0;
   line.last_written = now;
 }

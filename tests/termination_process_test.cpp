@@ -1,0 +1,201 @@
+// The real game as a process told to end from outside: by a termination
+// signal (an orderly end, as when its window is closed), stopped and
+// continued (no rush of catch-up frames), its display killed under it (a
+// prompt end with a log line, never a spin or a hang), and two copies
+// started at the same moment (exactly one keeps running).
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "game_fixture.h"
+#include "platform/instance_lock.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Waits until the log holds `text`.
+bool LogShows(const std::string& text, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (ReadFile("Log.txt").find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+class TerminationTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Environment(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
+                                    "SDL_VIDEODRIVER=dummy", "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+  }
+  ScratchDirectory scratch_;
+};
+
+TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) {
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
+    SCOPED_TRACE(name);
+    ChildProcess game({PELLATINE_GAME_PATH}, Environment());
+    ASSERT_TRUE(LogShows("video driver", 5000ms));
+    EXPECT_FALSE(game.WaitFor(300ms));
+    game.Signal(signal);
+    EXPECT_EQ(game.WaitFor(3000ms), 0);
+
+    const std::vector<std::string> lines = Lines(ReadFile("Log.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find(std::string("asked to end by ") + name), std::string::npos);
+    EXPECT_NE(lines.back().find("Pellatine shut down"), std::string::npos);
+    // The lock was let go.
+    InstanceLock next;
+    std::vector<std::string> notes;
+    EXPECT_EQ(next.Acquire({scratch_.path().string(), {}}, notes), InstanceLock::Outcome::kHeld);
+  }
+}
+
+// The pace shows in the log as a line every 60 flips, one a second. After a
+// stop the schedule starts afresh: lines stay at least 56 flips' time apart
+// (a catch-up is at most 4 flips), where a rush would write two at once.
+TEST_F(TerminationTest, StoppedAndContinuedItResumesAtItsPaceWithoutARush) {
+  ChildProcess game({PELLATINE_GAME_PATH}, Environment({"PELLATINE_LOG_FLIPS=1"}));
+  ASSERT_TRUE(LogShows("flips: 60", 5000ms));
+  game.Signal(SIGSTOP);
+  std::this_thread::sleep_for(2500ms);
+  game.Signal(SIGCONT);
+  std::this_thread::sleep_for(2500ms);
+  game.Signal(SIGTERM);
+  ASSERT_EQ(game.WaitFor(3000ms), 0);
+
+  std::vector<long> stamps;
+  for (const std::string& line : Lines(ReadFile("Log.txt"))) {
+    if (line.find(":flips: ") != std::string::npos) stamps.push_back(std::strtol(line.c_str(), nullptr, 10));
+  }
+  ASSERT_GE(stamps.size(), 3u);
+  long longest = 0;
+  for (std::size_t i = 1; i < stamps.size(); ++i) {
+    EXPECT_GE(stamps[i] - stamps[i - 1], 930) << "flips rushed between lines " << i - 1 << " and " << i;
+    longest = std::max(longest, stamps[i] - stamps[i - 1]);
+  }
+  EXPECT_GE(longest, 2500) << "the stop does not show";
+}
+
+// Started at the same moment, one copy takes the lock and the other ends
+// at once, whether the lock is in the runtime folder or in a private folder
+// both race to make.
+TEST_F(TerminationTest, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const fs::path temp = scratch_.path() / ("tmp" + std::to_string(round));
+    fs::create_directory(temp);
+    std::vector<std::string> env = Environment({"TMPDIR=" + temp.string()});
+    if (round % 2 == 1) env.erase(env.begin());  // no XDG_RUNTIME_DIR
+    fs::remove(scratch_.path() / "pellatine.lock");
+
+    ChildProcess first({PELLATINE_GAME_PATH}, env);
+    ChildProcess second({PELLATINE_GAME_PATH}, env);
+    const auto first_end = first.WaitFor(1500ms);
+    const auto second_end = second.WaitFor(0ms);
+    ASSERT_NE(first_end.has_value(), second_end.has_value()) << "both or neither kept running";
+    EXPECT_EQ(first_end.value_or(0) + second_end.value_or(0), 0) << "the refused copy did not end with 0";
+    first.Signal(SIGTERM);
+    second.Signal(SIGTERM);
+    EXPECT_EQ(first.WaitFor(3000ms), 0);
+    EXPECT_EQ(second.WaitFor(3000ms), 0);
+  }
+  EXPECT_NE(ReadFile("stderr.txt").find("already running"), std::string::npos);
+}
+
+// A private X server of the test's own, on a display number nobody uses.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    for (int number = 140 + getpid() % 200; number < 400 && !server_; ++number) {
+      const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+      if (fs::exists(lock)) continue;
+      name_ = ":" + std::to_string(number);
+      server_ = std::make_unique<ChildProcess>(
+          std::vector<std::string>{"/usr/bin/Xvfb", name_, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
+          std::vector<std::string>{}, "xvfb.txt");
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      bool accepting = false;
+      for (int wait = 0; wait < 500 && !accepting; ++wait) {
+        if (server_->WaitFor(10ms)) break;  // lost a race for the number
+        accepting = Accepts(socket);
+      }
+      if (!accepting) server_.reset();
+    }
+  }
+  bool running() const { return server_ != nullptr; }
+  const std::string& name() const { return name_; }
+  void Kill(int signal) {
+    server_->Signal(signal);
+    server_->WaitFor(5000ms);
+  }
+
+ private:
+  static bool Accepts(const std::string& socket_path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+  }
+
+  std::string name_;
+  std::unique_ptr<ChildProcess> server_;
+};
+
+TEST_F(TerminationTest, LosingTheDisplayEndsTheGamePromptlyWithALogLineEveryTime) {
+  if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "needs Xvfb (apt-get install xvfb)";
+  for (int trial = 0; trial < 10; ++trial) {
+    SCOPED_TRACE(trial);
+    fs::remove("Log.txt");
+    VirtualDisplay display;
+    ASSERT_TRUE(display.running()) << ReadFile("xvfb.txt");
+    // Both ways of presenting, the X server ended politely or killed.
+    ChildProcess game({PELLATINE_GAME_PATH}, {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
+                                              "PATH=/usr/bin:/bin", "DISPLAY=" + display.name(),
+                                              trial % 2 ? "PELLATINE_PRESENT=vsync" : "PELLATINE_PRESENT=surface"});
+    ASSERT_TRUE(LogShows("video driver: x11", 10000ms)) << ReadFile("Log.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 * (trial % 5)));
+    display.Kill(trial % 4 < 2 ? SIGKILL : SIGTERM);
+    const auto end = game.WaitFor(5000ms);
+    ASSERT_TRUE(end) << "the game hung after its display went";
+    EXPECT_EQ(*end, 1);
+    EXPECT_NE(ReadFile("Log.txt").find("the display connection was lost"), std::string::npos) << ReadFile("Log.txt");
+  }
+}
+
+}  // namespace
