@@ -1,0 +1,97 @@
+// The replay tool told to stop or pointed at the game's log: Ctrl+C and
+// SIGTERM end a long run after the tick under way, with the trace so far
+// whole and the signal in the exit code; a trace or frame folder that is
+// the log is refused before anything is written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../child_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReplayStop : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pellatine-replay-stop-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    fs::create_directory_symlink(fs::path(PELLATINE_SOURCE_DIR) / "Vorlane", "Vorlane");
+    std::ofstream("script.txt") << "1 space\n";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+  static std::vector<std::string> Replay(std::vector<std::string> options) {
+    options.insert(options.begin(), PELLATINE_REPLAY_EXE);
+    options.push_back("script.txt");
+    return options;
+  }
+  static std::vector<std::string> Environment() { return {"SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"}; }
+
+  fs::path folder_;
+  fs::path previous_;
+};
+
+TEST_F(ReplayStop, CtrlCAndSigtermStopALongRunKeepingTheTraceWhole) {
+  for (const auto& [signal, name] : {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}}) {
+    SCOPED_TRACE(name);
+    fs::remove("stderr.txt");
+    fs::remove("trace.jsonl");
+    ChildProcess replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
+    // Wait until it is well into its run.
+    for (int wait = 0; wait < 500 && ReadFile("trace.jsonl").size() < 10000; ++wait) std::this_thread::sleep_for(10ms);
+    replay.Signal(signal);
+    EXPECT_EQ(replay.WaitFor(5000ms), 128 + signal);
+    EXPECT_NE(ReadFile("stderr.txt").find(std::string("stopped by ") + name), std::string::npos)
+        << ReadFile("stderr.txt");
+    const std::string trace = ReadFile("trace.jsonl");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), '\n') << "the trace ends in a cut line";
+  }
+}
+
+TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
+  std::ofstream("Log.txt") << "an earlier run's log\r\n";
+  fs::create_symlink("Log.txt", "link-to-log");
+  fs::create_directory("sub");
+  for (const std::vector<std::string> options : {std::vector<std::string>{"--trace", "Log.txt"},
+                                                 {"--trace", "./Log.txt"},
+                                                 {"--trace=sub/../Log.txt"},
+                                                 {"--trace", (folder_ / "Log.txt").string()},
+                                                 {"--trace", "link-to-log"},
+                                                 {"--frames", "Log.txt"}}) {
+    SCOPED_TRACE(options.front() + " " + options.back());
+    fs::remove("stderr.txt");
+    ChildProcess replay(Replay(options), Environment());
+    EXPECT_EQ(replay.WaitFor(5000ms), 2);
+    EXPECT_NE(ReadFile("stderr.txt").find("is the game's log"), std::string::npos) << ReadFile("stderr.txt");
+    EXPECT_EQ(ReadFile("Log.txt"), "an earlier run's log\r\n");
+  }
+  // Where no log exists yet, the name is refused all the same.
+  fs::remove("Log.txt");
+  ChildProcess replay(Replay({"--trace", "Log.txt"}), Environment());
+  EXPECT_EQ(replay.WaitFor(5000ms), 2);
+  EXPECT_FALSE(fs::exists("Log.txt"));
+}
+
+}  // namespace
