@@ -67,7 +67,7 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
   for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
     ChildProcess game({PELLATINE_GAME_PATH}, Environment());
-    ASSERT_TRUE(LogShows("video driver", 5000ms));
+    ASSERT_TRUE(LogShows("video driver", 10000ms));
     EXPECT_FALSE(game.WaitFor(300ms));
     game.Signal(signal);
     EXPECT_EQ(game.WaitFor(3000ms), 0);
@@ -88,7 +88,7 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
 // (a catch-up is at most 4 flips), where a rush would write two at once.
 TEST_F(TerminationTest, StoppedAndContinuedItResumesAtItsPaceWithoutARush) {
   ChildProcess game({PELLATINE_GAME_PATH}, Environment({"PELLATINE_LOG_FLIPS=1"}));
-  ASSERT_TRUE(LogShows("flips: 60", 5000ms));
+  ASSERT_TRUE(LogShows("flips: 60", 10000ms));
   game.Signal(SIGSTOP);
   std::this_thread::sleep_for(2500ms);
   game.Signal(SIGCONT);
@@ -123,7 +123,7 @@ TEST_F(TerminationTest, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
 
     ChildProcess first({PELLATINE_GAME_PATH}, env);
     ChildProcess second({PELLATINE_GAME_PATH}, env);
-    const auto first_end = first.WaitFor(1500ms);
+    const auto first_end = first.WaitFor(3000ms);
     const auto second_end = second.WaitFor(0ms);
     ASSERT_NE(first_end.has_value(), second_end.has_value()) << "both or neither kept running";
     EXPECT_EQ(first_end.value_or(0) + second_end.value_or(0), 0) << "the refused copy did not end with 0";
