@@ -74,12 +74,12 @@ TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
   std::ofstream("Log.txt") << "an earlier run's log\r\n";
   fs::create_symlink("Log.txt", "link-to-log");
   fs::create_directory("sub");
-  for (const std::vector<std::string> options : {std::vector<std::string>{"--trace", "Log.txt"},
-                                                 {"--trace", "./Log.txt"},
-                                                 {"--trace=sub/../Log.txt"},
-                                                 {"--trace", (folder_ / "Log.txt").string()},
-                                                 {"--trace", "link-to-log"},
-                                                 {"--frames", "Log.txt"}}) {
+  for (const std::vector<std::string>& options : {std::vector<std::string>{"--trace", "Log.txt"},
+                                                  {"--trace", "./Log.txt"},
+                                                  {"--trace=sub/../Log.txt"},
+                                                  {"--trace", (folder_ / "Log.txt").string()},
+                                                  {"--trace", "link-to-log"},
+                                                  {"--frames", "Log.txt"}}) {
     SCOPED_TRACE(options.front() + " " + options.back());
     fs::remove("stderr.txt");
     ChildProcess replay(Replay(options), Environment());
