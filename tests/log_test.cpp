@@ -1,7 +1,7 @@
 // The diagnostic log over long runs and on unwritable disks: a line repeated
-// every tick becomes one line and a count at most once a minute, the counts
-// keep the order of events, and a log that cannot be written is said once on
-// stderr while the caller runs on.
+// every tick becomes one line and a count at most once a minute, the count
+// keeps the order of events, and a log that cannot be written is said once
+// on stderr while the caller runs on.
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
@@ -60,19 +60,21 @@ TEST_F(LogRepeatTest, ALineRepeatedEveryTickForAnHourGivesOneLineAndACountAMinut
   EXPECT_EQ(complaints_.str(), "");
 }
 
-TEST_F(LogRepeatTest, CountsOwedAreWrittenBeforeTheNextDifferentLine) {
-  // Two lines taking turns each tick (two failing files) collapse alike.
-  for (int tick = 0; tick < 10; ++tick, now_ += kTick) {
-    Say("a failed");
-    Say("b failed");
-  }
+TEST_F(LogRepeatTest, ACountOwedIsWrittenBeforeTheNextDifferentLine) {
+  for (int tick = 0; tick < 10; ++tick, now_ += kTick) Say("a failed");
   Say("window inactive: holding the game");
+  now_ += kTick;
+  Say("a failed");  // after another line it shows in full again
+  now_ += kTick;
+  Say("a failed");
   now_ += 10s;
-  Say("a failed");  // after a quiet spell it shows at once again
+  Say("a failed");  // and so it does after a quiet spell
+  Say("b failed");
+  Say("a failed");  // lines taking turns are each written
   log_.Close(now_);
   EXPECT_EQ(Texts("Log.txt"),
-            (std::vector<std::string>{"a failed", "b failed", "a failed (repeated 9 times)",
-                                      "b failed (repeated 9 times)", "window inactive: holding the game", "a failed"}));
+            (std::vector<std::string>{"a failed", "a failed (repeated 9 times)", "window inactive: holding the game",
+                                      "a failed", "a failed (repeated 1 time)", "a failed", "b failed", "a failed"}));
 }
 
 TEST_F(LogRepeatTest, ACountStillOwedIsWrittenWhenTheLogCloses) {

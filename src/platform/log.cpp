@@ -2,7 +2,6 @@
 // since it was opened, flushed at once so a crash never loses the last line.
 #include "platform/log.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -49,47 +48,32 @@ bool DiagnosticLog::Open(const fs::path& path, Clock::time_point now) {
 }
 
 void DiagnosticLog::Close(Clock::time_point now) {
-  for (Repeating& line : recent_) {
-    if (line.unwritten > 0) WriteCount(line, now);
-  }
-  recent_.clear();
+  if (last_.unwritten > 0) WriteCount(now);
+  last_ = {};
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
 }
 
 void DiagnosticLog::Line(const std::string& text, Clock::time_point now) {
   if (file_ == nullptr) return;
-  auto same = std::find_if(recent_.begin(), recent_.end(), [&](const Repeating& line) { return line.text == text; });
-  if (same != recent_.end() && now - same->last_seen < kRepeatGap) {
-    same->last_seen = now;
-    ++same->unwritten;
-    if (now - same->last_written >= kRepeatReport) WriteCount(*same, now);
+  if (text == last_.text && now - last_.last_seen < kRepeatGap) {
+    last_.last_seen = now;
+    ++last_.unwritten;
+    if (now - last_.last_written >= kRepeatReport) WriteCount(now);
     return;
   }
-  // Anything else first settles the counts owed, so the file keeps the
-  // order in which things happened.
-  for (Repeating& line : recent_) {
-    if (line.unwritten > 0) WriteCount(line, now);
-  }
-  if (same == recent_.end()) {
-    if (recent_.size() < kRepeatingTracked) {
-      same = recent_.emplace(recent_.end());
-    } else {
-      same = std::min_element(recent_.begin(), recent_.end(),
-                              [](const Repeating& a, const Repeating& b) { return a.last_seen < b.last_seen; });
-    }
-    same->text = text;
-  }
-  same->last_seen = now;
-  same->last_written = now;
-  same->unwritten = 0;
+  // Anything else first settles the count owed, so the file keeps the order
+  // in which things happened.
+  if (last_.unwritten > 0) WriteCount(now);
+  last_ = {text, now, now, 0};
   Write(text, now);
 }
 
-void DiagnosticLog::WriteCount(Repeating& line, Clock::time_point now) {
-  Write(line.text + " (repeated " + std::to_string(line.unwritten) + (line.unwritten == 1 ? " time)" : " times)"), now);
-  line.unwritten = 0;
-  line.last_written = now;
+void DiagnosticLog::WriteCount(Clock::time_point now) {
+  Write(last_.text + " (repeated " + std::to_string(last_.unwritten) + (last_.unwritten == 1 ? " time)" : " times)"),
+        now);
+  last_.unwritten = 0;
+  last_.last_written = now;
 }
 
 void DiagnosticLog::Write(const std::string& text, Clock::time_point now) {

@@ -3,10 +3,10 @@
 // "<milliseconds since the log was started>:<text>" with CR LF.
 //
 // Two things keep it useful on a player's machine: a line that comes again
-// and again (a missing background is looked for on every tick) is written
-// once and then as a count at most once a minute, so the file stays small;
-// and a log that cannot be written (read-only folder, full disk) is said
-// once on stderr while the game runs on without it.
+// and again with nothing between (a missing background is looked for on
+// every tick) is written once and then as a count at most once a minute, so
+// the file stays small; and a log that cannot be written (read-only folder,
+// full disk) is said once on stderr while the game runs on without it.
 #pragma once
 
 #include <chrono>
@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 class DiagnosticLog {
  public:
   using Clock = std::chrono::steady_clock;
-  // A line seen again within this time of its last showing is a repeat.
+  // A line seen again, with nothing between, within this time of its last
+  // showing is a repeat.
   static constexpr Clock::duration kRepeatGap = std::chrono::seconds(5);
   // A repeating line is written again, as a count, at most this often.
   static constexpr Clock::duration kRepeatReport = std::chrono::minutes(1);
@@ -39,16 +39,15 @@ class DiagnosticLog {
   bool is_open() const { return file_ != nullptr; }
 
  private:
+  // The last line written and how often it came again since.
   struct Repeating {
     std::string text;
     Clock::time_point last_seen;
     Clock::time_point last_written;
     long long unwritten = 0;  // times seen since it was last written
   };
-  // How many different repeating lines are followed at once.
-  static constexpr std::size_t kRepeatingTracked = 16;
 
-  void WriteCount(Repeating& line, Clock::time_point now);
+  void WriteCount(Clock::time_point now);
   void Write(const std::string& text, Clock::time_point now);
   void GiveUp(const std::string& doing, const std::string& reason);
 
@@ -56,7 +55,7 @@ class DiagnosticLog {
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
   Clock::time_point started_{};
-  std::vector<Repeating> recent_;
+  Repeating last_;
 };
 
 // The game's own log, shared by the whole platform.
