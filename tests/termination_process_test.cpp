@@ -66,7 +66,9 @@ class TerminationTest : public ::testing::Test {
 TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) {
   for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
+    fs::remove("Log.txt");
     ChildProcess game({PELLATINE_GAME_PATH}, Environment());
+    // The game watches for signals from when it opens its window.
     ASSERT_TRUE(LogShows("video driver", 10000ms));
     EXPECT_FALSE(game.WaitFor(300ms));
     game.Signal(signal);
