@@ -173,7 +173,9 @@ class SdlHost final : public Host {
     sound.ResumeAll();
     pacer_.Restart();
     repaint_ = true;
-    LogLine(closed_ ? "window closed while inactive" : "window active again");
+    LogLine(closed_                    ? "window closed while inactive"
+            : TerminationSignal() != 0 ? "asked to end while inactive"
+                                       : "window active again");
   }
 
   TerminationWatch termination_;  // for as long as the window may be open
