@@ -125,10 +125,15 @@ TEST_F(TerminationTest, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
 
     ChildProcess first({PELLATINE_GAME_PATH}, env);
     ChildProcess second({PELLATINE_GAME_PATH}, env);
-    const auto first_end = first.WaitFor(3000ms);
-    const auto second_end = second.WaitFor(0ms);
-    ASSERT_NE(first_end.has_value(), second_end.has_value()) << "both or neither kept running";
-    EXPECT_EQ(first_end.value_or(0) + second_end.value_or(0), 0) << "the refused copy did not end with 0";
+    std::optional<int> first_end, second_end;
+    const auto until = std::chrono::steady_clock::now() + 15s;
+    while (!first_end && !second_end && std::chrono::steady_clock::now() < until) {
+      first_end = first.WaitFor(10ms);
+      second_end = second.WaitFor(0ms);
+    }
+    ASSERT_TRUE(first_end || second_end) << "neither copy was refused\n" << ReadFile("stderr.txt");
+    EXPECT_EQ(first_end ? *first_end : *second_end, 0) << "the refused copy did not end with 0";
+    EXPECT_FALSE((first_end ? second : first).WaitFor(1000ms)) << "both copies ended";
     first.Signal(SIGTERM);
     second.Signal(SIGTERM);
     EXPECT_EQ(first.WaitFor(3000ms), 0);
