@@ -1,6 +1,7 @@
 // The platform's diagnostic log, "Log.txt" (in the working directory, or
-// wherever the platform's start-up chooses): re-created at each start, one line per event, each line
-// "<milliseconds since the log was started>:<text>" with CR LF.
+// wherever the platform's start-up chooses): re-created at each start, one
+// line per event, each line "<milliseconds since the log was started>:<text>"
+// with CR LF.
 //
 // Two things keep it useful on a player's machine: a line that comes again
 // and again with nothing between (a missing background is looked for on
