@@ -4,6 +4,7 @@
 #define SDL_MAIN_HANDLED  // the game keeps its own plain main()
 #include <SDL.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -16,11 +17,13 @@
 #include "platform/sound.h"
 #include "platform/termination.h"
 #include "platform/window_presenter.h"
+#include "platform/window_shown.h"
 
 namespace {
 
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
+constexpr std::chrono::milliseconds kShowWindowLimit{5000};
 
 // SDL quietly falls back to an invisible window when there is no display;
 // only a driver asked for by name (as tests do) counts as a display then.
@@ -54,12 +57,15 @@ class SdlHost final : public Host {
       why = "no display (is DISPLAY or WAYLAND_DISPLAY set?)";
       return false;
     }
-    const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN));
+    // Created hidden and shown below, where the wait for the window manager
+    // has a time limit.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN));
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight, flags);
     if (!window_) {
       why = std::string("cannot create the window: ") + SDL_GetError();
       return false;
     }
+    if (!ShowWindowWithin(window_, kShowWindowLimit, why)) return false;
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
@@ -85,6 +91,8 @@ class SdlHost final : public Host {
 
   void Present(const PixelBuffer& screen, bool changed) override {
     const auto deadline = pacer_.NextDeadline(FramePacer::Clock::now());
+    if (const auto skipped = pacer_.TakeSkipped(); log_flips_ && skipped.count() > 0)
+      LogLine("pacer restarted: skipped " + std::to_string(skipped.count()) + " us");
     const bool show = changed || repaint_;
     if (show && presenter_) presenter_->Upload(screen);
     std::this_thread::sleep_until(deadline);
