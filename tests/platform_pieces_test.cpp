@@ -84,9 +84,14 @@ TEST(FramePacerTest, RestartsFromNowAfterAStallOrWhenAsked) {
   pacer.NextDeadline(start);
   const auto after_stall = start + seconds(2);
   EXPECT_EQ(pacer.NextDeadline(after_stall), after_stall + period);
+  // The flip due at start + 2 periods is now made at after_stall + 1 period.
+  EXPECT_EQ(pacer.TakeSkipped(), duration_cast<microseconds>(seconds(2) - period));
   EXPECT_EQ(pacer.NextDeadline(after_stall + period), after_stall + 2 * period);
+  EXPECT_EQ(pacer.TakeSkipped(), microseconds(0));
+  // A restart asked for (the window was inactive) skips nothing: the game was held.
   pacer.Restart();
   EXPECT_EQ(pacer.NextDeadline(after_stall + milliseconds(500)), after_stall + milliseconds(500) + period);
+  EXPECT_EQ(pacer.TakeSkipped(), microseconds(0));
 }
 
 TEST(WindowPresenterTest, VsyncOnlyOnDisplaysAtMultiplesOfSixtyHz) {

@@ -20,7 +20,12 @@ class FramePacer {
   // Forget the schedule; the next flip starts a new one from its own time.
   void Restart() { started_ = false; }
 
+  // How far stalls have pushed the schedule on since the last call: the
+  // time whose flips were never made (zero when it kept its pace).
+  std::chrono::microseconds TakeSkipped();
+
  private:
   bool started_ = false;
   Clock::time_point deadline_{};
+  Clock::duration skipped_{};
 };
