@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -130,6 +131,13 @@ class SoundOutputTest : public ::testing::Test {
     return left;
   }
 
+  // Frames the device has written to its file so far.
+  std::size_t FramesWritten() const {
+    std::error_code error;
+    const auto bytes = fs::file_size(dir_ / "output.raw", error);
+    return error ? 0 : static_cast<std::size_t>(bytes / 4);
+  }
+
   std::string LogText() const {
     std::ifstream file(dir_ / "Log.txt", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -173,34 +181,57 @@ TEST_F(SoundOutputTest, LoopRepeatsWithNoGapAtTheSeamUntilStopped) {
 }
 
 // Stopping a sound silences all its copies and leaves other sounds, which
-// have channels of their own, playing on.
+// have channels of their own, playing on. Where each call fell in the
+// recording is read from the recording itself (how much the device had
+// written by then), so a loaded machine, whose audio thread falls behind the
+// wall clock, moves the marks but cannot cut the tone short unnoticed.
 TEST_F(SoundOutputTest, StopSilencesEveryCopyOfThatSoundOnly) {
-  OpenDevice();
-  const int tone = sound_.Load(kTone, 3);
-  const int noise = sound_.Load(kNoise, 3);
-  ASSERT_GE(tone, 0);
-  ASSERT_GE(noise, 0);
-  ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
-  for (int copy = 0; copy < 3; ++copy) {
-    ASSERT_EQ(sound_.Play(noise, kPlayLoop, true), 0);
-    Wait(50);
-  }
-  Wait(150);
-  ASSERT_EQ(sound_.Stop(noise), 0);
-  Wait(300);
-  ASSERT_EQ(sound_.Stop(tone), 0);
-  Wait(300);
+  // Frames mixed before a call may still sit in the device's buffer and the
+  // file's write buffer: a device buffer plus 4 KiB of stereo frames.
+  constexpr std::size_t kInFlight = 512 + 1024;
+  for (int attempt = 1;; ++attempt) {
+    OpenDevice();
+    const int tone = sound_.Load(kTone, 3);
+    const int noise = sound_.Load(kNoise, 3);
+    ASSERT_GE(tone, 0);
+    ASSERT_GE(noise, 0);
+    ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
+    for (int copy = 0; copy < 3; ++copy) {
+      ASSERT_EQ(sound_.Play(noise, kPlayLoop, true), 0);
+      Wait(50);
+    }
+    Wait(150);
+    const std::size_t noise_stop = FramesWritten();
+    ASSERT_EQ(sound_.Stop(noise), 0);
+    Wait(300);
+    const std::size_t tone_stop = FramesWritten();
+    ASSERT_EQ(sound_.Stop(tone), 0);
+    Wait(300);
 
-  const std::vector<int16_t> samples = Recording();
-  const std::vector<Span> spans = SoundingSpans(samples);
-  ASSERT_EQ(spans.size(), 1u);
-  EXPECT_GT(samples.size() - spans[0].end, Ms(200));
-  // Just before the tone's stop only the half-scale tone is left.
-  ASSERT_GT(spans[0].length(), Ms(600));
-  int16_t peak = 0;
-  for (std::size_t i = spans[0].end - Ms(150); i < spans[0].end; ++i)
-    peak = std::max<int16_t>(peak, int16_t(std::abs(samples[i])));
-  EXPECT_NEAR(peak, 16384, 1200);
+    const std::vector<int16_t> samples = Recording();
+    // The stretch surely after the noise's stop and before the tone's.
+    const std::size_t tone_alone_from = noise_stop + 2 * kInFlight;
+    const std::size_t tone_alone = tone_stop > tone_alone_from ? tone_stop - tone_alone_from : 0;
+    if (tone_alone < Ms(100)) {
+      const std::string overloaded = "the machine was too loaded to hear this: the device played " +
+                                     std::to_string((tone_stop - noise_stop) * 1000 / kRate) +
+                                     " ms of audio in the 300 ms between the two stops";
+      ASSERT_LT(attempt, 2) << overloaded;
+      std::cout << overloaded << "; trying once more\n";
+      continue;
+    }
+    const std::vector<Span> spans = SoundingSpans(samples);
+    ASSERT_EQ(spans.size(), 1u);
+    // The tone sounded up to its own stop, and ended within what was in flight then.
+    EXPECT_GE(spans[0].end + kMergeGap, tone_stop);
+    EXPECT_LE(spans[0].end, tone_stop + 2 * kInFlight);
+    // Between the stops only the half-scale tone is left.
+    int16_t peak = 0;
+    for (std::size_t i = tone_alone_from; i < tone_stop; ++i)
+      peak = std::max<int16_t>(peak, int16_t(std::abs(samples[i])));
+    EXPECT_NEAR(peak, 16384, 1200);
+    return;
+  }
 }
 
 // A replay while the sound still plays takes the next buffer: with two
