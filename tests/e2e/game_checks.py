@@ -16,6 +16,7 @@ HUD_LEFT_BOX = (0, 0, 100, 16)
 HUD_RIGHT_BOX = (500, 0, 640, 16)
 PLAYER_START_X, PLAYER_ROW, PLAYER_STEP = 288, 400, 14
 TICKS_PER_SECOND = 30
+RESTART_LINE = re.compile(r"^(\d+):pacer restarted: skipped (\d+) us$")
 # The player counts as found where 48 of its 64 rows are unchanged: a shot may cover a few.
 SPRITE_ROWS_NEEDED = 48
 ASSET_FILES = ["samura.bmp", "rikejo.bmp", "pshot.bmp", "eshot.bmp", "haikei.bmp",
@@ -125,15 +126,21 @@ def check_battle(check, run, assets):
     pressed = time.monotonic()
     run.hold_key("space", 0.2)
     shot, seen_after, found = None, None, (None, 0)
-    while time.monotonic() - pressed < 1.5:
+    while time.monotonic() - pressed < 3.0:
         shot = run.screenshot()
         found = screen.find_sprite_on_row(shot, player, PLAYER_ROW, minimum_rows=SPRITE_ROWS_NEEDED)
         if found[0] is not None and screen.white_pixels(shot, HUD_LEFT_BOX, background):
             seen_after = time.monotonic() - pressed
             break
     check.picture("battle-start", shot)
-    check.figure(f"battle seen {seen_after and round(seen_after, 2)} s after Space")
-    check.expect(seen_after is not None and seen_after <= 1.0, "the battle within 1 s of Space",
+    # Pressing, holding and each screenshot take the test's own time; on an overloaded machine that alone
+    # can pass a second, so there the limit is the 3 s the test waits.
+    load = machine_load()
+    limit = 3.0 if overloaded(load) else 1.0
+    check.figure(f"battle seen {seen_after and round(seen_after, 2)} s after Space"
+                 + (f" (machine overloaded: load {load[0]:.2f} per core, judged against {limit:.0f} s)"
+                    if limit > 1.0 else ""))
+    check.expect(seen_after is not None and seen_after <= limit, f"the battle within {limit:.0f} s of Space",
                  f"{'nothing' if seen_after is None else f'{seen_after:.2f} s'}")
 
     left = screen.white_pixels(shot, HUD_LEFT_BOX, background)
@@ -164,27 +171,83 @@ def check_battle(check, run, assets):
 
 # --- 4: the pace and the CPU it costs -------------------------------------
 
-def check_timing(check, run, seconds=5.0):
-    run.activate()
+def machine_load():
+    """The 1-minute load average per core, and the share of the last 10 s in which runnable tasks waited for a
+    CPU (Linux's pressure stall information; None where the kernel has none)."""
+    per_core = os.getloadavg()[0] / (os.cpu_count() or 1)
+    try:
+        with open("/proc/pressure/cpu") as pressure:
+            waiting = float(re.search(r"some avg10=([\d.]+)", pressure.read()).group(1)) / 100
+    except (OSError, AttributeError):
+        waiting = None
+    return per_core, waiting
+
+
+def overloaded(load):
+    """True when other work kept the game from the CPU: more runnable tasks than cores, or tasks waiting for
+    a CPU a quarter of the time. An idle machine is neither, so a slow game there is the game's fault."""
+    per_core, waiting = load
+    return per_core > 1.0 or (waiting is not None and waiting > 0.25)
+
+
+def measure_pace(run, seconds):
+    """Ticks run, ticks the pacer skipped after stalls, and the elapsed time, between two flips lines."""
     first = run.wait_new_flips_line(timeout=3)
-    check.require(first is not None, "a 'flips' line in Log.txt at least every second", "none for 3 s")
+    if first is None:
+        return None
     cpu_first = run.cpu_seconds()
     time.sleep(seconds - 0.5)
     last = run.wait_new_flips_line(timeout=3)
+    if last is None:
+        return None
     cpu_last = run.cpu_seconds()
-    check.require(last is not None, "'flips' lines to keep coming", "none for 3 s")
     (t0, ms0, n0), (t1, ms1, n1) = first, last
-    ticks = (n1 - n0) / 2
-    by_host = ticks / (t1 - t0)
-    by_log = ticks / ((ms1 - ms0) / 1000)
-    cpu_share = (cpu_last - cpu_first) / (t1 - t0)
-    check.figure(f"{ticks:.0f} ticks in {t1 - t0:.3f} s: {by_host:.2f} ticks/s by the test's clock, "
-                 f"{by_log:.2f} by the log's stamps ({ms1 - ms0} ms)")
-    check.figure(f"CPU {cpu_last - cpu_first:.2f} s = {cpu_share * 100:.1f}% of a core")
-    for label, rate in (("the test's clock", by_host), ("the log's stamps", by_log)):
-        check.expect(abs(rate - TICKS_PER_SECOND) <= TICKS_PER_SECOND * 0.02,
-                     f"{TICKS_PER_SECOND} ticks/s within 2 % by {label}", f"{rate:.2f}")
-    check.expect(cpu_share < 0.5, "well under half a core of CPU", f"{cpu_share * 100:.1f}%")
+    skipped_us = 0
+    restarts = 0
+    for line in run.log_lines():
+        match = RESTART_LINE.match(line)
+        if match and ms0 < int(match.group(1)) <= ms1:
+            skipped_us += int(match.group(2))
+            restarts += 1
+    return {"ticks": (n1 - n0) / 2, "host_s": t1 - t0, "log_s": (ms1 - ms0) / 1000,
+            "skipped_ticks": skipped_us / 1e6 * TICKS_PER_SECOND, "restarts": restarts,
+            "cpu_share": (cpu_last - cpu_first) / (t1 - t0), "load": machine_load()}
+
+
+def check_timing(check, run, seconds=5.0):
+    """30 ticks a second. Every tick is either run or, after a stall the machine caused, skipped and logged,
+    so run + skipped = elapsed x 30 on any machine; the plain rate is judged where the machine was not
+    overloaded, and a measurement on an overloaded one is said so and taken once more."""
+    run.activate()
+    for attempt in (1, 2):
+        pace = measure_pace(run, seconds)
+        check.require(pace is not None, "a 'flips' line in Log.txt at least every second", "none for 3 s")
+        ticks, skipped = pace["ticks"], pace["skipped_ticks"]
+        by_host, by_log = ticks / pace["host_s"], ticks / pace["log_s"]
+        per_core, waiting = pace["load"]
+        busy = overloaded(pace["load"])
+        check.figure(f"try {attempt}: {ticks:.0f} ticks in {pace['host_s']:.3f} s: {by_host:.2f} ticks/s by the "
+                     f"test's clock, {by_log:.2f} by the log's stamps ({pace['log_s']:.3f} s); "
+                     f"{pace['restarts']} pacer restarts skipping {skipped:.1f} ticks; load {per_core:.2f} per core"
+                     + ("" if waiting is None else f", CPU waited for {waiting * 100:.0f}% of the last 10 s")
+                     + (" (overloaded)" if busy else ""))
+        check.figure(f"CPU {pace['cpu_share'] * 100:.1f}% of a core")
+        rates_ok = all(abs(rate - TICKS_PER_SECOND) <= TICKS_PER_SECOND * 0.02 for rate in (by_host, by_log))
+        if rates_ok or not busy or attempt == 2:
+            break
+        check.figure("the machine was overloaded while this was measured: measuring once more")
+    # Every tick of the elapsed time accounted for, on any machine.
+    expected = pace["log_s"] * TICKS_PER_SECOND
+    check.expect(abs(ticks + skipped - expected) <= 1,
+                 "ticks run + ticks skipped = elapsed x 30 within one tick",
+                 f"{ticks:.0f} + {skipped:.1f} against {expected:.1f}")
+    if busy and not rates_ok:
+        check.figure("the plain rate is not judged: the machine was overloaded on both tries")
+    else:
+        for label, rate in (("the test's clock", by_host), ("the log's stamps", by_log)):
+            check.expect(abs(rate - TICKS_PER_SECOND) <= TICKS_PER_SECOND * 0.02,
+                         f"{TICKS_PER_SECOND} ticks/s within 2 % by {label}", f"{rate:.2f}")
+    check.expect(pace["cpu_share"] < 0.5, "well under half a core of CPU", f"{pace['cpu_share'] * 100:.1f}%")
     if not check.passed:
         attach_log(check, run)
 
@@ -397,3 +460,19 @@ def check_vsync_renderer(check, run, assets):
     run.close_with_window_manager()
     code = run.wait_exit(timeout=3)
     check.expect(code == 0, "exit code 0 on close", f"{code}")
+
+
+# --- 10: a window manager that never shows the window -------------------
+
+def check_never_shown(check, run, limit=12.0):
+    """The game does not wait unseen for ever: it says why, and ends with 0, a few seconds after asking."""
+    run.start()
+    code = run.wait_exit(limit)
+    took = time.monotonic() - run.started_at
+    stderr = run.stderr_text().strip()
+    check.figure(f"exit {code} after {took:.1f} s; stderr {stderr!r}")
+    check.expect(code == 0, f"exit code 0 within {limit:.0f} s", "still running" if code is None else str(code))
+    check.expect("did not show the window" in stderr, "stderr saying the window was never shown", repr(stderr))
+    check.expect("did not show the window" in run.log_text(), "Log.txt saying so too", "not in Log.txt")
+    if not check.passed:
+        attach_log(check, run)

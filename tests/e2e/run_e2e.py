@@ -81,7 +81,8 @@ def main():
     began = time.monotonic()
     try:
         session.start()
-        print(f"end-to-end: Xvfb on {session.display} with openbox; scratch folder {scratch}", flush=True)
+        print(f"end-to-end: Xvfb on {session.display} with openbox (it framed a probe window after "
+              f"{session.waited_for_manager:.1f} s); scratch folder {scratch}", flush=True)
 
         # One copy with the real assets goes through title, battle, focus, pace, a second copy, close.
         run = GameRun(session, game, os.path.join(scratch, "with-assets"), os.path.join(scratch, "runtime-a"),
@@ -112,6 +113,19 @@ def main():
         report.run("9 vsync renderer", game_checks.check_vsync_renderer, vsync, assets)
         if vsync.process:
             session.stop(vsync.process)
+
+        # A fourth copy on a display of its own, whose window manager never shows a window.
+        silent = XSession(scratch)
+        try:
+            silent.start_with_silent_manager()
+            unseen = GameRun(silent, game, os.path.join(scratch, "never-shown"), os.path.join(scratch, "runtime-d"),
+                             assets)
+            os.makedirs(unseen.runtime_dir)
+            report.run("10 window never shown", game_checks.check_never_shown, unseen)
+        except Exception as error:
+            fail_everything(report, ["10 window never shown"], str(error))
+        finally:
+            silent.stop_all()
     finally:
         session.stop_all()
         if arguments.keep:

@@ -6,9 +6,11 @@ session ends, whatever happened in between.
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
+import sys
 import time
 
 PR_SET_PDEATHSIG = 1
@@ -41,11 +43,13 @@ def missing_tools():
 
 class XSession:
     SCREEN = "1024x768x24"
+    PROBE_TITLE = "pellatine-e2e-probe"
 
     def __init__(self, scratch):
         self.scratch = scratch
         self.display = None
         self._started = []  # Popen objects, stopped in reverse order
+        self.waited_for_manager = None  # seconds until openbox framed the probe window
 
     # --- processes -------------------------------------------------------
 
@@ -133,6 +137,42 @@ class XSession:
                 raise RuntimeError(f"openbox exited at start with code {manager.returncode}")
             code, out = self.run(["wmctrl", "-m"])
             if code == 0 and b"Openbox" in out:
-                return
+                break
             time.sleep(0.1)
-        raise RuntimeError("openbox did not come up within 15 s (wmctrl -m never named it)")
+        else:
+            raise RuntimeError("openbox did not come up within 15 s (wmctrl -m never named it)")
+        self.waited_for_manager = self._wait_until_windows_are_managed()
+
+    def _wait_until_windows_are_managed(self, timeout=120):
+        """Maps a probe window of our own and waits until the window manager has framed it; returns the seconds.
+
+        Naming itself is not managing: on a fresh system openbox first rebuilds the font cache, and a window
+        mapped in that gap waits (a game's SDL window, until its own time limit)."""
+        began = time.monotonic()
+        probe = self.spawn(["xmessage", "-title", self.PROBE_TITLE, "probe"])
+        try:
+            while time.monotonic() < began + timeout:
+                if probe.poll() is not None:
+                    raise RuntimeError(f"the probe window's xmessage exited with code {probe.returncode}")
+                code, out = self.run(["xdotool", "search", "--onlyvisible", "--name", f"^{self.PROBE_TITLE}$"])
+                if code == 0 and any(self._framed(window.decode()) for window in out.split()):
+                    return time.monotonic() - began
+                time.sleep(0.1)
+            raise RuntimeError(f"openbox did not frame a probe window within {timeout} s")
+        finally:
+            self.stop(probe)
+
+    def _framed(self, window):
+        """True once a window manager has put the window in a frame of its own (its parent is not the root)."""
+        code, out = self.run(["xwininfo", "-tree", "-id", window])
+        root = re.search(rb"Root window id: (0x[0-9a-f]+)", out)
+        parent = re.search(rb"Parent window id: (0x[0-9a-f]+)", out)
+        return code == 0 and root is not None and parent is not None and parent.group(1) != root.group(1)
+
+    def start_with_silent_manager(self):
+        """The server with a window manager that takes every map request and never shows a window."""
+        self._start_xvfb()
+        manager = self.spawn([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                           "silent_manager.py")], stdout=subprocess.PIPE)
+        if manager.stdout.readline().strip() != b"ready":
+            raise RuntimeError(f"the silent window manager did not start (exit {manager.poll()})")
