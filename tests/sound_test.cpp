@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -36,6 +35,9 @@ constexpr std::size_t kFixtureFrames = kRate * 3 / 10;  // 0.3 s
 constexpr int kSilence = 64;
 // Quiet stretches shorter than this (a sine's zero crossing) do not split a sound.
 constexpr std::size_t kMergeGap = 100;
+// Frames mixed before a call may still sit in the device's buffer and the
+// file's write buffer when it is made: a device buffer plus 4 KiB of stereo frames.
+constexpr std::size_t kInFlight = 512 + 1024;
 
 const fs::path kFixtures = fs::path(PELLATINE_SOURCE_DIR) / "tests" / "fixtures" / "sound";
 const fs::path kTone = kFixtures / "tone_300hz_300ms.ogg";
@@ -138,6 +140,22 @@ class SoundOutputTest : public ::testing::Test {
     return error ? 0 : static_cast<std::size_t>(bytes / 4);
   }
 
+  // Waits until the device has written `milliseconds` more audio: waits by
+  // the audio's own clock, which on a loaded machine runs behind the wall
+  // clock. Fails, saying so, where in 5 s the device could not play that much.
+  ::testing::AssertionResult PlayFor(int milliseconds) const {
+    const std::size_t from = FramesWritten();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (FramesWritten() < from + Ms(milliseconds)) {
+      if (std::chrono::steady_clock::now() > limit)
+        return ::testing::AssertionFailure()
+               << "the machine is too loaded: the audio device played " << (FramesWritten() - from) * 1000 / kRate
+               << " of " << milliseconds << " ms in 5 s";
+      Wait(2);
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   std::string LogText() const {
     std::ifstream file(dir_ / "Log.txt", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -153,7 +171,7 @@ TEST_F(SoundOutputTest, OneShotPlaysItsWholeLengthOnceThenFallsSilent) {
   const int tone = sound_.Load(kTone, 3);
   ASSERT_GE(tone, 0);
   ASSERT_EQ(sound_.Play(tone, kPlayOnce, true), 0);
-  Wait(600);
+  ASSERT_TRUE(PlayFor(600));
 
   const std::vector<int16_t> samples = Recording();
   const std::vector<Span> spans = SoundingSpans(samples);
@@ -167,9 +185,9 @@ TEST_F(SoundOutputTest, LoopRepeatsWithNoGapAtTheSeamUntilStopped) {
   const int tone = sound_.Load(kTone, 3);
   ASSERT_GE(tone, 0);
   ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
-  Wait(1000);
+  ASSERT_TRUE(PlayFor(1000));
   ASSERT_EQ(sound_.Stop(tone), 0);
-  Wait(200);
+  ASSERT_TRUE(PlayFor(200));
 
   const std::vector<int16_t> samples = Recording();
   const std::vector<Span> spans = SoundingSpans(samples);
@@ -186,52 +204,35 @@ TEST_F(SoundOutputTest, LoopRepeatsWithNoGapAtTheSeamUntilStopped) {
 // written by then), so a loaded machine, whose audio thread falls behind the
 // wall clock, moves the marks but cannot cut the tone short unnoticed.
 TEST_F(SoundOutputTest, StopSilencesEveryCopyOfThatSoundOnly) {
-  // Frames mixed before a call may still sit in the device's buffer and the
-  // file's write buffer: a device buffer plus 4 KiB of stereo frames.
-  constexpr std::size_t kInFlight = 512 + 1024;
-  for (int attempt = 1;; ++attempt) {
-    OpenDevice();
-    const int tone = sound_.Load(kTone, 3);
-    const int noise = sound_.Load(kNoise, 3);
-    ASSERT_GE(tone, 0);
-    ASSERT_GE(noise, 0);
-    ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
-    for (int copy = 0; copy < 3; ++copy) {
-      ASSERT_EQ(sound_.Play(noise, kPlayLoop, true), 0);
-      Wait(50);
-    }
-    Wait(150);
-    const std::size_t noise_stop = FramesWritten();
-    ASSERT_EQ(sound_.Stop(noise), 0);
-    Wait(300);
-    const std::size_t tone_stop = FramesWritten();
-    ASSERT_EQ(sound_.Stop(tone), 0);
-    Wait(300);
-
-    const std::vector<int16_t> samples = Recording();
-    // The stretch surely after the noise's stop and before the tone's.
-    const std::size_t tone_alone_from = noise_stop + 2 * kInFlight;
-    const std::size_t tone_alone = tone_stop > tone_alone_from ? tone_stop - tone_alone_from : 0;
-    if (tone_alone < Ms(100)) {
-      const std::string overloaded = "the machine was too loaded to hear this: the device played " +
-                                     std::to_string((tone_stop - noise_stop) * 1000 / kRate) +
-                                     " ms of audio in the 300 ms between the two stops";
-      ASSERT_LT(attempt, 2) << overloaded;
-      std::cout << overloaded << "; trying once more\n";
-      continue;
-    }
-    const std::vector<Span> spans = SoundingSpans(samples);
-    ASSERT_EQ(spans.size(), 1u);
-    // The tone sounded up to its own stop, and ended within what was in flight then.
-    EXPECT_GE(spans[0].end + kMergeGap, tone_stop);
-    EXPECT_LE(spans[0].end, tone_stop + 2 * kInFlight);
-    // Between the stops only the half-scale tone is left.
-    int16_t peak = 0;
-    for (std::size_t i = tone_alone_from; i < tone_stop; ++i)
-      peak = std::max<int16_t>(peak, int16_t(std::abs(samples[i])));
-    EXPECT_NEAR(peak, 16384, 1200);
-    return;
+  OpenDevice();
+  const int tone = sound_.Load(kTone, 3);
+  const int noise = sound_.Load(kNoise, 3);
+  ASSERT_GE(tone, 0);
+  ASSERT_GE(noise, 0);
+  ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
+  for (int copy = 0; copy < 3; ++copy) {
+    ASSERT_EQ(sound_.Play(noise, kPlayLoop, true), 0);
+    ASSERT_TRUE(PlayFor(50));
   }
+  ASSERT_TRUE(PlayFor(150));
+  const std::size_t noise_stop = FramesWritten();
+  ASSERT_EQ(sound_.Stop(noise), 0);
+  ASSERT_TRUE(PlayFor(300));
+  const std::size_t tone_stop = FramesWritten();
+  ASSERT_EQ(sound_.Stop(tone), 0);
+  ASSERT_TRUE(PlayFor(300));
+
+  const std::vector<int16_t> samples = Recording();
+  const std::vector<Span> spans = SoundingSpans(samples);
+  ASSERT_EQ(spans.size(), 1u);
+  // The tone sounded up to its own stop, and ended within what was in flight then.
+  EXPECT_GE(spans[0].end + kMergeGap, tone_stop);
+  EXPECT_LE(spans[0].end, tone_stop + 2 * kInFlight);
+  // Between the stops, once the noise's last frames are out, only the half-scale tone is left.
+  int16_t peak = 0;
+  for (std::size_t i = noise_stop + 2 * kInFlight; i < tone_stop; ++i)
+    peak = std::max<int16_t>(peak, int16_t(std::abs(samples[i])));
+  EXPECT_NEAR(peak, 16384, 1200);
 }
 
 // A replay while the sound still plays takes the next buffer: with two
