@@ -143,7 +143,7 @@ class XSession:
             raise RuntimeError("openbox did not come up within 15 s (wmctrl -m never named it)")
         self.waited_for_manager = self._wait_until_windows_are_managed()
 
-    def _wait_until_windows_are_managed(self, timeout=120):
+    def _wait_until_windows_are_managed(self, timeout=60):
         """Maps a probe window of our own and waits until the window manager has framed it; returns the seconds.
 
         Naming itself is not managing: on a fresh system openbox first rebuilds the font cache, and a window
