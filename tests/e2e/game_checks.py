@@ -71,8 +71,8 @@ def check_title(check, run, assets):
     background = load_asset_picture(assets, "haikei.bmp")
     check.require((background.width, background.height) == (WIDTH, HEIGHT), "haikei.bmp 640x480",
                   f"{background.width}x{background.height}")
-    # The first frames may still be on their way to the window; give them up to 3 s.
-    deadline = time.monotonic() + 3
+    # The first frames may still be on their way to the window; give them up to 3 s (more when overloaded).
+    deadline = time.monotonic() + allowance(3)
     while True:
         shot = run.screenshot()
         check.require((shot.width, shot.height) == (WIDTH, HEIGHT), "a 640x480 screenshot",
@@ -190,14 +190,22 @@ def overloaded(load):
     return per_core > 1.0 or (waiting is not None and waiting > 0.25)
 
 
+def allowance(seconds):
+    """How long to wait for the game to show or do something: three times as long on an overloaded machine,
+    where the game is kept from the CPU. What must then be seen is not changed."""
+    return seconds * 3 if overloaded(machine_load()) else seconds
+
+
 def measure_pace(run, seconds):
     """Ticks run, ticks the pacer skipped after stalls, and the elapsed time, between two flips lines."""
-    first = run.wait_new_flips_line(timeout=3)
+    # A flips line comes every second of flips; an overloaded machine can hold the game back for longer.
+    wait = 10 if overloaded(machine_load()) else 3
+    first = run.wait_new_flips_line(timeout=wait)
     if first is None:
         return None
     cpu_first = run.cpu_seconds()
     time.sleep(seconds - 0.5)
-    last = run.wait_new_flips_line(timeout=3)
+    last = run.wait_new_flips_line(timeout=wait)
     if last is None:
         return None
     cpu_last = run.cpu_seconds()
@@ -221,7 +229,8 @@ def check_timing(check, run, seconds=5.0):
     run.activate()
     for attempt in (1, 2):
         pace = measure_pace(run, seconds)
-        check.require(pace is not None, "a 'flips' line in Log.txt at least every second", "none for 3 s")
+        check.require(pace is not None, "a 'flips' line in Log.txt at least every second",
+                      "none for 3 s (10 s on an overloaded machine)")
         ticks, skipped = pace["ticks"], pace["skipped_ticks"]
         by_host, by_log = ticks / pace["host_s"], ticks / pace["log_s"]
         per_core, waiting = pace["load"]
@@ -254,9 +263,22 @@ def check_timing(check, run, seconds=5.0):
 
 # --- 5: holding still while inactive --------------------------------------
 
+def holding(run):
+    """True while the game's log says it holds the game for an inactive window."""
+    text = run.log_text()
+    return text.count("window inactive: holding the game") > text.count("window active again")
+
+
 def hold_still(check, run, label, seconds, screenshots, sprite=None):
     """Measures one stretch of inactivity: no flips lines, silent audio, (optionally) an unchanged screen."""
-    time.sleep(0.4)  # the game notices at its next tick; the mixer at its next buffer
+    # The game notices at its next tick and logs that it holds; the mixer stops at its next buffer. On a
+    # loaded machine the tick can come late, so wait for the log line rather than a fixed time.
+    deadline = time.monotonic() + 5
+    while not holding(run) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    check.expect(holding(run), f"'window inactive: holding the game' in Log.txt within 5 s of being {label}",
+                 "not there")
+    time.sleep(0.2)
     lines_before = len(run.flips())
     audio_before = run.audio_size()
     first = run.screenshot() if screenshots else None
@@ -361,7 +383,8 @@ def check_second_copy(check, session, first_run, game):
     second = session.spawn([game], cwd=first_run.folder, env=first_run.environment(),
                            stderr=subprocess.PIPE)
     windows = set()
-    while second.poll() is None and time.monotonic() - started < 3:
+    limit = allowance(2.0)
+    while second.poll() is None and time.monotonic() - started < limit + 1:
         code, out = session.run(["xdotool", "search", "--pid", str(second.pid)])
         windows.update(out.split() if code == 0 else [])
         time.sleep(0.05)
@@ -374,7 +397,7 @@ def check_second_copy(check, session, first_run, game):
     log_after = first_run.log_text()
     check.figure(f"second copy exited with {code} after {took:.2f} s, windows {sorted(windows) or 'none'}, "
                  f"said {message!r}")
-    check.expect(code == 0 and took <= 2.0, "the second copy to exit 0 within 2 s",
+    check.expect(code == 0 and took <= limit, f"the second copy to exit 0 within {limit:.0f} s",
                  f"exit {code} after {took:.2f} s")
     check.expect(not windows, "no window for the second copy", f"windows {sorted(windows)}")
     check.expect(log_after.startswith(log_before),
@@ -412,7 +435,7 @@ def check_without_assets(check, run):
     run.start()
     run.find_window()
     run.activate()
-    deadline = time.monotonic() + 3
+    deadline = time.monotonic() + allowance(3)
     while True:
         shot = run.screenshot()
         white = screen.white_pixels(shot, TITLE_TEXT_BOX)
