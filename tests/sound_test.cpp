@@ -277,17 +277,17 @@ TEST_F(SoundOutputTest, PauseHoldsSoundsWhereTheyAreAndStoppedOnesStayStopped) {
   const int tone = sound_.Load(kTone, 3);
   ASSERT_GE(tone, 0);
   ASSERT_EQ(sound_.Play(tone, kPlayOnce, true), 0);
-  Wait(150);
+  ASSERT_TRUE(PlayFor(150));
   sound_.PauseAll();
-  Wait(300);
+  ASSERT_TRUE(PlayFor(300));
   sound_.ResumeAll();
-  Wait(350);
+  ASSERT_TRUE(PlayFor(350));
   ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
-  Wait(150);
+  ASSERT_TRUE(PlayFor(150));
   sound_.PauseAll();
   ASSERT_EQ(sound_.Stop(tone), 0);
   sound_.ResumeAll();
-  Wait(300);
+  ASSERT_TRUE(PlayFor(300));
 
   const std::vector<int16_t> samples = Recording();
   const std::vector<Span> spans = SoundingSpans(samples);
