@@ -11,7 +11,7 @@
 #include "platform/headless.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
-#include "png_writer.h"
+#include "platform/png_writer.h"
 #include "scenes/scenes.h"
 #include "tick_snapshot.h"
 

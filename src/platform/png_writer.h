@@ -1,4 +1,5 @@
-// Saving the back screen as a PNG: 8-bit RGB, one zlib stream, no filtering.
+// Saving a picture (replay frames, screenshots) as a PNG: 8-bit RGB, one
+// zlib stream, no filtering.
 #pragma once
 
 #include <cstdint>

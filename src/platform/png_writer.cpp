@@ -1,6 +1,6 @@
 // A minimal PNG encoder over zlib: signature, IHDR, one IDAT and IEND, each
 // chunk closed by zlib's CRC-32 over its type and data.
-#include "png_writer.h"
+#include "platform/png_writer.h"
 
 #include <zlib.h>
 

@@ -1,0 +1,135 @@
+// The comforts around the game's window: whole-number full-screen scaling,
+// controllers seen as keys, and where screenshots go and what they are called.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/controllers.h"
+#include "platform/screen_fit.h"
+#include "platform/screenshots.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ScreenFitTest, LargestWholeScaleThatFitsCentred) {
+  struct Case {
+    int width, height;
+    ScreenFit fit;
+  } const cases[] = {
+      {640, 480, {1, 0, 0, 640, 480}},
+      {1920, 1080, {2, 320, 60, 1280, 960}},
+      {2560, 1440, {3, 320, 0, 1920, 1440}},
+      {3840, 2160, {4, 640, 120, 2560, 1920}},
+      {1280, 1024, {2, 0, 32, 1280, 960}},
+      {1279, 2000, {1, 319, 760, 640, 480}},  // too narrow for ×2
+      {800, 600, {1, 80, 60, 640, 480}},
+      {320, 240, {1, -160, -120, 640, 480}},  // smaller than the picture: 1:1, its middle shown
+      {0, 0, {1, -320, -240, 640, 480}},
+  };
+  for (const auto& c : cases) {
+    const ScreenFit fit = FitPicture(c.width, c.height, 640, 480);
+    EXPECT_EQ(fit.scale, c.fit.scale) << c.width << "x" << c.height;
+    EXPECT_EQ(fit.x, c.fit.x) << c.width << "x" << c.height;
+    EXPECT_EQ(fit.y, c.fit.y) << c.width << "x" << c.height;
+    EXPECT_EQ(fit.width, c.fit.width) << c.width << "x" << c.height;
+    EXPECT_EQ(fit.height, c.fit.height) << c.width << "x" << c.height;
+  }
+}
+
+TEST(ControllerMappingTest, DpadStickAndButtonsActAsTheGamesKeys) {
+  struct Case {
+    const char* what;
+    bool dpad_left, dpad_right;
+    int stick_x;
+    bool south, start;
+    bool left, right, space, enter;
+  } const cases[] = {
+      {"nothing", false, false, 0, false, false, false, false, false, false},
+      {"d-pad left", true, false, 0, false, false, true, false, false, false},
+      {"d-pad right", false, true, 0, false, false, false, true, false, false},
+      {"stick inside the dead zone", false, false, -kStickDeadZone, false, false, false, false, false, false},
+      {"stick just inside, right", false, false, kStickDeadZone, false, false, false, false, false, false},
+      {"stick past the dead zone, left", false, false, -kStickDeadZone - 1, false, false, true, false, false, false},
+      {"stick fully right", false, false, 32767, false, false, false, true, false, false},
+      {"stick fully left", false, false, -32768, false, false, true, false, false, false},
+      {"south button", false, false, 0, true, false, false, false, true, false},
+      {"start", false, false, 0, false, true, false, false, false, true},
+      {"d-pad and stick opposite", true, false, 32767, false, false, true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    const ControllerHold hold = HoldFromController(c.dpad_left, c.dpad_right, c.stick_x, c.south, c.start);
+    EXPECT_EQ(hold.left, c.left) << c.what;
+    EXPECT_EQ(hold.right, c.right) << c.what;
+    EXPECT_EQ(hold.space, c.space) << c.what;
+    EXPECT_EQ(hold.enter, c.enter) << c.what;
+  }
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("pellatine-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(ScreenshotTest, NamedByDateAndTimeAndNeverOverwritten) {
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 15;
+  when.tm_hour = 9;
+  when.tm_min = 5;
+  when.tm_sec = 7;
+  EXPECT_EQ(ScreenshotName(when, 1), "Pellatine 2026-12-15 09-05-07.png");
+  EXPECT_EQ(ScreenshotName(when, 3), "Pellatine 2026-12-15 09-05-07 (3).png");
+
+  const PixelBuffer frame(640, 480, PackRgb(10, 20, 30));
+  std::string why;
+  const fs::path first = SaveScreenshot(frame, folder_ / "Pellatine", when, why);
+  const fs::path second = SaveScreenshot(frame, folder_ / "Pellatine", when, why);
+  EXPECT_EQ(first, folder_ / "Pellatine" / "Pellatine 2026-12-15 09-05-07.png") << why;
+  EXPECT_EQ(second, folder_ / "Pellatine" / "Pellatine 2026-12-15 09-05-07 (2).png") << why;
+  EXPECT_GT(fs::file_size(first), 0u);
+}
+
+TEST_F(ScreenshotTest, FolderFollowsThePlayersPicturesFolder) {
+  const auto restore = [](const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  const char* const names[] = {"XDG_PICTURES_DIR", "HOME", "XDG_CONFIG_HOME"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(names[i]);
+    had[i] = value != nullptr;
+    saved[i] = value ? value : "";
+  }
+
+  fs::create_directories(folder_ / "home" / ".config");
+  setenv("HOME", (folder_ / "home").c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(ScreenshotFolder(), folder_ / "home" / "Pictures" / "Pellatine");
+
+  std::ofstream(folder_ / "home" / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                                 << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(ScreenshotFolder(), folder_ / "home" / "Bilder" / "Pellatine");
+
+  setenv("XDG_PICTURES_DIR", "/srv/pictures", 1);
+  EXPECT_EQ(ScreenshotFolder(), fs::path("/srv/pictures") / "Pellatine");
+
+  for (int i = 0; i < 3; ++i) restore(names[i], had[i] ? saved[i].c_str() : nullptr);
+}
+
+}  // namespace
