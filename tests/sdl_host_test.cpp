@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/controllers.h"
 #include "platform/host.h"
 #include "platform/sound.h"
 
@@ -98,6 +99,108 @@ TEST_F(SdlHostTest, EscapeAndAltEnterMeanNothing) {
   EXPECT_TRUE(keys_[0x01]);
   EXPECT_TRUE(keys_[0x1C]);
   EXPECT_TRUE(Pump());
+}
+
+// Controllers through the real host: a virtual game controller (these
+// machines have no input devices to plug in) attached while the host runs.
+class SdlHostControllerTest : public SdlHostTest {
+ protected:
+  void SetUp() override {
+    // SDL drops controller input while no window has the focus, and the
+    // dummy driver's window never gets it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SdlHostTest::SetUp();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Pellatine test pad";
+    device_ = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device_, 0) << SDL_GetError();
+    pad_ = SDL_JoystickOpen(device_);
+    ASSERT_NE(pad_, nullptr) << SDL_GetError();
+    ASSERT_TRUE(Pump());  // the host sees it arrive
+  }
+  void TearDown() override {
+    if (pad_) SDL_JoystickClose(pad_);
+    SDL_JoystickDetachVirtual(device_);
+    SdlHostTest::TearDown();
+  }
+
+  void Button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(pad_, button, down ? SDL_PRESSED : SDL_RELEASED);
+  }
+  void StickX(int value) { SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(value)); }
+
+  int device_ = -1;
+  SDL_Joystick* pad_ = nullptr;
+};
+
+TEST_F(SdlHostControllerTest, ButtonsDpadAndStickHoldTheGamesKeys) {
+  constexpr int kStick = -1;  // the step moves the left stick instead of a button
+  struct Step {
+    const char* what;
+    int button;
+    int value;  // button down (1) or up (0), or the stick's position
+    bool left, right, space, enter;
+  } const steps[] = {
+      {"A held", SDL_CONTROLLER_BUTTON_A, 1, false, false, true, false},
+      {"A released", SDL_CONTROLLER_BUTTON_A, 0, false, false, false, false},
+      {"Start held", SDL_CONTROLLER_BUTTON_START, 1, false, false, false, true},
+      {"Start released", SDL_CONTROLLER_BUTTON_START, 0, false, false, false, false},
+      {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, false, true, false, false},
+      {"d-pad let go", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, false, false, false, false},
+      {"stick inside the dead zone", kStick, -kStickDeadZone / 2, false, false, false, false},
+      {"stick past the dead zone", kStick, -30000, true, false, false, false},
+      {"stick back", kStick, 0, false, false, false, false},
+  };
+  for (const auto& step : steps) {
+    if (step.button == kStick) {
+      StickX(step.value);
+    } else {
+      Button(static_cast<SDL_GameControllerButton>(step.button), step.value != 0);
+    }
+    ASSERT_TRUE(Pump());
+    EXPECT_EQ(keys_[0xCB], step.left) << step.what;
+    EXPECT_EQ(keys_[0xCD], step.right) << step.what;
+    EXPECT_EQ(keys_[0x39], step.space) << step.what;
+    EXPECT_EQ(keys_[0x1C], step.enter) << step.what;
+  }
+}
+
+TEST_F(SdlHostControllerTest, APressShorterThanATickCountsForOneTick) {
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  SDL_PumpEvents();  // both changes reach the queue before the host looks
+  Button(SDL_CONTROLLER_BUTTON_A, false);
+  ASSERT_TRUE(Pump());
+  EXPECT_TRUE(keys_[0x39]);
+  ASSERT_TRUE(Pump());
+  EXPECT_FALSE(keys_[0x39]);
+}
+
+TEST_F(SdlHostControllerTest, DetachingAControllerLetsGoOfWhatItHeld) {
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  ASSERT_TRUE(Pump());
+  ASSERT_TRUE(keys_[0x39]);
+  ASSERT_TRUE(keys_[0xCB]);
+  SDL_JoystickClose(pad_);
+  pad_ = nullptr;
+  SDL_JoystickDetachVirtual(device_);
+  ASSERT_TRUE(Pump());
+  EXPECT_FALSE(keys_[0x39]);
+  EXPECT_FALSE(keys_[0xCB]);
+}
+
+TEST_F(SdlHostTest, FullScreenAndScreenshotKeysNeverReachTheGame) {
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F12);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  ASSERT_TRUE(Pump());
+  EXPECT_FALSE(keys_[0x57]);  // F11
+  EXPECT_FALSE(keys_[0x58]);  // F12
+  PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+  ASSERT_TRUE(Pump());
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <thread>
 
 #include "platform/display_loss.h"
+#include "platform/controllers.h"
 #include "platform/frame_pacer.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/log.h"
+#include "platform/screenshots.h"
 #include "platform/sound.h"
 #include "platform/termination.h"
 #include "platform/window_presenter.h"
@@ -69,6 +71,7 @@ class SdlHost final : public Host {
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
+    controllers_.Open();
     return true;
   }
 
@@ -86,6 +89,7 @@ class SdlHost final : public Host {
     // A key pressed and released within one tick still counts for that tick.
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = down_[i] || pressed_[i];
     pressed_ = {};
+    controllers_.AddHeldKeys(keys);
     return !closed_;
   }
 
@@ -95,6 +99,8 @@ class SdlHost final : public Host {
       LogLine("pacer restarted: skipped " + std::to_string(skipped.count()) + " us");
     const bool show = changed || repaint_;
     if (show && presenter_) presenter_->Upload(screen);
+    if (screenshot_asked_) screenshots_.Take(screen);
+    screenshot_asked_ = false;
     std::this_thread::sleep_until(deadline);
     if (show && presenter_) {
       presenter_->Show();
@@ -105,6 +111,7 @@ class SdlHost final : public Host {
   }
 
   void Close() override {
+    controllers_.Close();
     presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -124,12 +131,17 @@ class SdlHost final : public Host {
         HandleWindowEvent(event.window);
         break;
       case SDL_KEYDOWN:
-        if (!event.key.repeat) SetKey(event.key.keysym.scancode, true);
+        if (IsComfortKey(event.key.keysym.scancode)) {
+          if (!event.key.repeat) HandleComfortKey(event.key.keysym.scancode);
+        } else if (!event.key.repeat) {
+          SetKey(event.key.keysym.scancode, true);
+        }
         break;
       case SDL_KEYUP:
-        SetKey(event.key.keysym.scancode, false);
+        if (!IsComfortKey(event.key.keysym.scancode)) SetKey(event.key.keysym.scancode, false);
         break;
       default:
+        controllers_.Handle(event);
         break;
     }
   }
@@ -142,6 +154,7 @@ class SdlHost final : public Host {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         focused_ = false;
         down_ = {};  // keys released elsewhere never report back
+        controllers_.ReleaseAll();
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         focused_ = true;
@@ -159,6 +172,22 @@ class SdlHost final : public Host {
         break;
       default:
         break;
+    }
+  }
+
+  // F11 (full screen) and F12 (screenshot) are the player's, not the game's:
+  // the game never sees them as keys.
+  static bool IsComfortKey(SDL_Scancode scancode) {
+    return scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12;
+  }
+
+  void HandleComfortKey(SDL_Scancode scancode) {
+    if (scancode == SDL_SCANCODE_F12) {
+      screenshot_asked_ = true;
+    } else if (presenter_) {
+      presenter_->SetFullScreen(!presenter_->full_screen());
+      repaint_ = true;
+      LogLine(presenter_->full_screen() ? "full screen" : "windowed");
     }
   }
 
@@ -197,6 +226,9 @@ class SdlHost final : public Host {
   KeyboardState down_{};
   KeyboardState pressed_{};
   FramePacer pacer_;
+  Controllers controllers_;
+  ScreenshotTaker screenshots_;
+  bool screenshot_asked_ = false;
   static constexpr long long kFlipsPerLogLine = 60;
   bool log_flips_ = false;
   long long flips_ = 0;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/back_screen.h"
+#include "platform/screen_fit.h"
 
 namespace {
 
@@ -53,13 +55,19 @@ bool WindowPresenter::OpenVsyncRenderer() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
   }
-  if (texture_) return true;
+  if (texture_) {
+    // Full screen scales the picture by whole numbers only, centred.
+    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    return true;
+  }
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   return false;
 }
 
 void WindowPresenter::Upload(const PixelBuffer& screen) {
+  CheckFullScreenTookEffect();
   if (!texture_) {
     CopyToWindowSurface(screen);
     return;
@@ -77,9 +85,61 @@ void WindowPresenter::Show() {
   }
 }
 
+void WindowPresenter::SetFullScreen(bool full_screen) {
+  if (full_screen == full_screen_) return;
+  full_screen_ = full_screen;
+  if (full_screen) {
+    SDL_GetWindowPosition(window_, &windowed_bounds_.x, &windowed_bounds_.y);
+    SDL_GetWindowSize(window_, &windowed_bounds_.w, &windowed_bounds_.h);
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      UseBorderlessStandIn();
+    } else {
+      // The window manager answers in its own time; see then whether it did.
+      full_screen_asked_at_ = std::max<Uint64>(1, SDL_GetTicks64());
+    }
+  } else if (borderless_stand_in_) {
+    full_screen_asked_at_ = 0;
+    SDL_SetWindowSize(window_, windowed_bounds_.w, windowed_bounds_.h);
+    SDL_SetWindowPosition(window_, windowed_bounds_.x, windowed_bounds_.y);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    borderless_stand_in_ = false;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  bordered_surface_ = nullptr;  // the new surface needs its borders painted
+}
+
+void WindowPresenter::CheckFullScreenTookEffect() {
+  constexpr Uint64 kWindowManagerAnswerMs = 500;
+  if (full_screen_asked_at_ == 0 || SDL_GetTicks64() - full_screen_asked_at_ < kWindowManagerAnswerMs) return;
+  full_screen_asked_at_ = 0;
+  SDL_Rect display{};
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (!full_screen_ || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  if (width == display.w && height == display.h) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  UseBorderlessStandIn();
+}
+
+void WindowPresenter::UseBorderlessStandIn() {
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  borderless_stand_in_ = true;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  bordered_surface_ = nullptr;
+}
+
 void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
+  if (surface->w != screen.width || surface->h != screen.height) {
+    ScaleToWindowSurface(screen, *surface);
+    return;
+  }
   const int width = std::min(surface->w, screen.width);
   const int height = std::min(surface->h, screen.height);
   SDL_LockSurface(surface);
@@ -96,4 +156,58 @@ void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen) {
                       screen.width * static_cast<int>(sizeof(std::uint32_t)), format, surface->pixels, surface->pitch);
   }
   SDL_UnlockSurface(surface);
+}
+
+void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface) {
+  const ScreenFit fit = FitPicture(surface.w, surface.h, screen.width, screen.height);
+  if (surface.format->BytesPerPixel != 4) {
+    // Rare formats: SDL's own nearest-neighbour stretch.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(screen.pixels.data()), screen.width, screen.height, 32,
+        screen.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return;
+    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
+    SDL_BlitScaled(picture, nullptr, &surface, &to);
+    SDL_FreeSurface(picture);
+    return;
+  }
+  SDL_LockSurface(&surface);
+  if (bordered_surface_ != &surface || bordered_width_ != surface.w || bordered_height_ != surface.h) {
+    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    bordered_surface_ = &surface;
+    bordered_width_ = surface.w;
+    bordered_height_ = surface.h;
+  }
+  const Uint32 format = surface.format->format;
+  const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  const int scale = fit.scale;
+  // Each game pixel becomes a scale × scale block: build one output row,
+  // then copy it down for the block's other rows. Clipped where the output
+  // is smaller than the picture.
+  const int first_x = std::max(0, fit.x);
+  const int last_x = std::min(surface.w, fit.x + fit.width);
+  if (first_x >= last_x) {
+    SDL_UnlockSurface(&surface);
+    return;
+  }
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(last_x - first_x));
+  for (int y = 0; y < screen.height; ++y) {
+    const std::uint32_t* from = &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)];
+    for (int x = first_x; x < last_x; ++x) {
+      const std::uint32_t pixel = from[(x - fit.x) / scale];
+      row[static_cast<std::size_t>(x - first_x)] =
+          same_layout ? pixel
+                      : SDL_MapRGB(surface.format, static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
+                                   static_cast<Uint8>(pixel));
+    }
+    for (int copy = 0; copy < scale; ++copy) {
+      const int out_y = fit.y + y * scale + copy;
+      if (out_y < 0 || out_y >= surface.h) continue;
+      std::memcpy(static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(out_y) * surface.pitch +
+                      static_cast<std::ptrdiff_t>(first_x) * 4,
+                  row.data(), row.size() * sizeof(std::uint32_t));
+    }
+  }
+  SDL_UnlockSurface(&surface);
 }

@@ -1,4 +1,4 @@
-// Shows the back screen in the window, 1:1. Where the display refreshes at
+// Shows the back screen in the window, 1:1 (or scaled up in full screen). Where the display refreshes at
 // a multiple of 60 Hz, through a renderer that waits for the vertical blank,
 // so frames never tear; elsewhere (virtual displays report 0 Hz, others odd
 // rates) by copying into the window's own surface. The flip's own clock sets
@@ -27,14 +27,32 @@ class WindowPresenter {
   // What was chosen and why, for the log.
   const std::string& description() const { return description_; }
 
+  // The window covers its display with the picture scaled by the largest
+  // whole number that fits, sharp and centred on black; or is back to
+  // 640 × 480. Where the window manager cannot make a window full screen,
+  // a borderless window covering the display stands in.
+  void SetFullScreen(bool full_screen);
+  bool full_screen() const { return full_screen_; }
+
  private:
   bool OpenVsyncRenderer();
   void CopyToWindowSurface(const PixelBuffer& screen);
+  void ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface);
+  void CheckFullScreenTookEffect();
+  void UseBorderlessStandIn();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::string description_;
+  bool full_screen_ = false;
+  bool borderless_stand_in_ = false;
+  Uint64 full_screen_asked_at_ = 0;  // SDL_GetTicks64; 0 once checked
+  SDL_Rect windowed_bounds_{};
+  // The surface whose borders were last painted black, and its size.
+  SDL_Surface* bordered_surface_ = nullptr;
+  int bordered_width_ = 0;
+  int bordered_height_ = 0;
 };
 
 // True for refresh rates within 1 Hz of a multiple of 60 (59.94 Hz is
