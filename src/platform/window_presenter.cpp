@@ -8,6 +8,7 @@
 
 #include "platform/back_screen.h"
 #include "platform/screen_fit.h"
+#include "platform/window_manager.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ bool WindowPresenter::OpenVsyncRenderer() {
 }
 
 void WindowPresenter::Upload(const PixelBuffer& screen) {
-  CheckFullScreenTookEffect();
   if (!texture_) {
     CopyToWindowSurface(screen);
     return;
@@ -91,14 +91,10 @@ void WindowPresenter::SetFullScreen(bool full_screen) {
   if (full_screen) {
     SDL_GetWindowPosition(window_, &windowed_bounds_.x, &windowed_bounds_.y);
     SDL_GetWindowSize(window_, &windowed_bounds_.w, &windowed_bounds_.h);
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!WindowManagerCanFullScreen(window_) || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       UseBorderlessStandIn();
-    } else {
-      // The window manager answers in its own time; see then whether it did.
-      full_screen_asked_at_ = std::max<Uint64>(1, SDL_GetTicks64());
     }
   } else if (borderless_stand_in_) {
-    full_screen_asked_at_ = 0;
     SDL_SetWindowSize(window_, windowed_bounds_.w, windowed_bounds_.h);
     SDL_SetWindowPosition(window_, windowed_bounds_.x, windowed_bounds_.y);
     SDL_SetWindowBordered(window_, SDL_TRUE);
@@ -107,20 +103,6 @@ void WindowPresenter::SetFullScreen(bool full_screen) {
     SDL_SetWindowFullscreen(window_, 0);
   }
   bordered_surface_ = nullptr;  // the new surface needs its borders painted
-}
-
-void WindowPresenter::CheckFullScreenTookEffect() {
-  constexpr Uint64 kWindowManagerAnswerMs = 500;
-  if (full_screen_asked_at_ == 0 || SDL_GetTicks64() - full_screen_asked_at_ < kWindowManagerAnswerMs) return;
-  full_screen_asked_at_ = 0;
-  SDL_Rect display{};
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  if (!full_screen_ || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
-  if (width == display.w && height == display.h) return;
-  SDL_SetWindowFullscreen(window_, 0);
-  UseBorderlessStandIn();
 }
 
 void WindowPresenter::UseBorderlessStandIn() {

@@ -38,7 +38,6 @@ class WindowPresenter {
   bool OpenVsyncRenderer();
   void CopyToWindowSurface(const PixelBuffer& screen);
   void ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface);
-  void CheckFullScreenTookEffect();
   void UseBorderlessStandIn();
 
   SDL_Window* window_;
@@ -47,7 +46,6 @@ class WindowPresenter {
   std::string description_;
   bool full_screen_ = false;
   bool borderless_stand_in_ = false;
-  Uint64 full_screen_asked_at_ = 0;  // SDL_GetTicks64; 0 once checked
   SDL_Rect windowed_bounds_{};
   // The surface whose borders were last painted black, and its size.
   SDL_Surface* bordered_surface_ = nullptr;
