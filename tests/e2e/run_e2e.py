@@ -20,6 +20,7 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import comfort_checks  # noqa: E402
 import game_checks  # noqa: E402
 from check_report import Report  # noqa: E402
 from game_run import GameRun  # noqa: E402
@@ -126,6 +127,18 @@ def main():
             fail_everything(report, ["10 window never shown"], str(error))
         finally:
             silent.stop_all()
+
+        # A fifth copy goes full screen and back (F11) and saves a screenshot (F12).
+        pictures = os.path.join(scratch, "pictures")
+        comforts = GameRun(session, game, os.path.join(scratch, "comforts"), os.path.join(scratch, "runtime-e"),
+                           assets, extra_env={"XDG_PICTURES_DIR": pictures})
+        os.makedirs(comforts.runtime_dir)
+        start_and_check(report, comforts, [
+            ("11 full screen", comfort_checks.check_full_screen, comforts),
+            ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
+        ])
+        if comforts.process:
+            session.stop(comforts.process)
     finally:
         session.stop_all()
         if arguments.keep:

@@ -42,7 +42,7 @@ def missing_tools():
 
 
 class XSession:
-    SCREEN = "1024x768x24"
+    SCREEN = "1920x1080x24"  # full screen shows the picture at x2 on it
     PROBE_TITLE = "pellatine-e2e-probe"
 
     def __init__(self, scratch):

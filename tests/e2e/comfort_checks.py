@@ -1,0 +1,109 @@
+"""End-to-end checks of the player's comforts around the game: F11 full screen and F12 screenshots.
+
+Both run on the title screen, whose frame stays the same from tick to tick, so what the window shows
+before a key can be compared with what it shows after.
+"""
+
+import glob
+import os
+import re
+import time
+
+import screen_checks as screen
+from pictures import Picture, parse_ppm
+
+WIDTH, HEIGHT = 640, 480
+
+
+def window_size(run):
+    geometry = run.session.text(["xwininfo", "-id", run.window])
+    return (int(re.search(r"Width:\s*(\d+)", geometry).group(1)),
+            int(re.search(r"Height:\s*(\d+)", geometry).group(1)))
+
+
+def wait_window_size(run, size, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while window_size(run) != size and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return window_size(run)
+
+
+def screen_size(run):
+    text = run.session.text(["xdpyinfo"])
+    width, height = re.search(r"dimensions:\s*(\d+)x(\d+) pixels", text).groups()
+    return int(width), int(height)
+
+
+def scaled(picture, factor):
+    """Each pixel as a factor x factor block: the nearest-neighbour enlargement."""
+    rows = []
+    for y in range(picture.height):
+        row = b"".join(picture.row_slice(y, x, x + 1) * factor for x in range(picture.width))
+        rows.append(row * factor)
+    return Picture(picture.width * factor, picture.height * factor, b"".join(rows))
+
+
+def crop(picture, x0, y0, width, height):
+    return Picture(width, height, b"".join(picture.row_slice(y, x0, x0 + width) for y in range(y0, y0 + height)))
+
+
+def stable_frame(run):
+    """A screenshot of the window once two in a row agree (the first frames may still be arriving)."""
+    previous = run.screenshot()
+    for _ in range(20):
+        time.sleep(0.2)
+        shot = run.screenshot()
+        if screen.identical(shot, previous):
+            return shot
+        previous = shot
+    return previous
+
+
+def check_full_screen(check, run):
+    run.activate()
+    windowed = stable_frame(run)
+    check.picture("windowed", windowed)
+    screen_width, screen_height = screen_size(run)
+    scale = max(1, min(screen_width // WIDTH, screen_height // HEIGHT))
+
+    run.session.run(["xdotool", "key", "F11"], check=True)
+    size = wait_window_size(run, (screen_width, screen_height))
+    check.figure(f"F11: window {size[0]}x{size[1]} on a {screen_width}x{screen_height} screen")
+    check.require(size == (screen_width, screen_height), "the window covering the screen", f"{size}")
+    full = stable_frame(run)
+    check.picture("full screen", full)
+    x0, y0 = (screen_width - WIDTH * scale) // 2, (screen_height - HEIGHT * scale) // 2
+    picture = crop(full, x0, y0, WIDTH * scale, HEIGHT * scale)
+    differing = screen.differences(picture, scaled(windowed, scale))
+    check.figure(f"picture x{scale} at ({x0}, {y0}): {differing} pixels differ from the window's frame x{scale}")
+    check.expect(differing == 0, f"the window's frame scaled x{scale}, pixel for pixel", f"{differing} differ")
+    border = screen.non_black(full) - screen.non_black(picture)
+    check.expect(border == 0, "black borders", f"{border} border pixels not black")
+
+    run.session.run(["xdotool", "key", "F11"], check=True)
+    size = wait_window_size(run, (WIDTH, HEIGHT))
+    check.figure(f"F11 again: window {size[0]}x{size[1]}")
+    check.require(size == (WIDTH, HEIGHT), f"{WIDTH}x{HEIGHT} again", f"{size}")
+    back = stable_frame(run)
+    check.expect(screen.identical(back, windowed), "the same frame as before in the window", "a different one")
+
+
+def check_screenshot(check, run, pictures_folder):
+    run.activate()
+    shown = stable_frame(run)
+    check.picture("shown", shown)
+    run.session.run(["xdotool", "key", "F12"], check=True)
+    deadline = time.monotonic() + 5
+    saved = []
+    while not saved and time.monotonic() < deadline:
+        time.sleep(0.1)
+        saved = glob.glob(os.path.join(pictures_folder, "Pellatine", "Pellatine *.png"))
+    check.figure(f"F12 wrote {[os.path.basename(path) for path in saved]}")
+    check.require(len(saved) == 1, "one PNG in the pictures folder", f"{len(saved)}")
+    time.sleep(0.5)  # written on a thread of the game's own; let it finish
+    code, out = run.session.run(["convert", saved[0], "-depth", "8", "ppm:-"], timeout=15)
+    check.require(code == 0, "a PNG ImageMagick can read", f"exit {code}")
+    png = parse_ppm(out)
+    check.expect(screen.identical(png, shown), "the PNG equal to the frame on screen",
+                 f"{screen.differences(png, shown) if (png.width, png.height) == (shown.width, shown.height) else 'a different size'}")
+    check.expect(f"screenshot saved: {saved[0]}" in run.log_text(), "a log line naming the file", "none")
