@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/back_screen.h"
 #include "platform/screen_fit.h"
@@ -80,6 +79,9 @@ void WindowPresenter::Upload(const PixelBuffer& screen) {
 void WindowPresenter::Show() {
   if (renderer_) {
     SDL_RenderPresent(renderer_);
+  } else if (picture_only_) {
+    // The borders are already on screen: only the picture changes.
+    SDL_UpdateWindowSurfaceRects(window_, &picture_rect_, 1);
   } else {
     SDL_UpdateWindowSurface(window_);
   }
@@ -116,6 +118,7 @@ void WindowPresenter::UseBorderlessStandIn() {
 }
 
 void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen) {
+  picture_only_ = false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   if (surface->w != screen.width || surface->h != screen.height) {
@@ -155,12 +158,19 @@ void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surfac
     return;
   }
   SDL_LockSurface(&surface);
-  if (bordered_surface_ != &surface || bordered_width_ != surface.w || bordered_height_ != surface.h) {
+  const bool new_surface =
+      bordered_surface_ != &surface || bordered_width_ != surface.w || bordered_height_ != surface.h;
+  if (new_surface) {
     SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
     bordered_surface_ = &surface;
     bordered_width_ = surface.w;
     bordered_height_ = surface.h;
   }
+  // The first show of a new surface carries its borders too.
+  picture_only_ = !new_surface;
+  picture_rect_ = {fit.x, fit.y, fit.width, fit.height};
+  const SDL_Rect whole{0, 0, surface.w, surface.h};
+  SDL_IntersectRect(&picture_rect_, &whole, &picture_rect_);
   const Uint32 format = surface.format->format;
   const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
   const int scale = fit.scale;
@@ -173,22 +183,29 @@ void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surfac
     SDL_UnlockSurface(&surface);
     return;
   }
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(last_x - first_x));
+  auto* const pixels = static_cast<std::uint8_t*>(surface.pixels);
   for (int y = 0; y < screen.height; ++y) {
+    // The block's output rows that are on the surface.
+    const int top = std::max(0, fit.y + y * scale);
+    const int bottom = std::min(surface.h, fit.y + (y + 1) * scale);
+    if (top >= bottom) continue;
     const std::uint32_t* from = &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)];
-    for (int x = first_x; x < last_x; ++x) {
-      const std::uint32_t pixel = from[(x - fit.x) / scale];
-      row[static_cast<std::size_t>(x - first_x)] =
-          same_layout ? pixel
-                      : SDL_MapRGB(surface.format, static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
-                                   static_cast<Uint8>(pixel));
+    auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top) * surface.pitch);
+    int source = (first_x - fit.x) / scale;
+    int left_in_block = scale - (first_x - fit.x) % scale;
+    for (int x = first_x; x < last_x; ++source) {
+      const std::uint32_t pixel =
+          same_layout ? from[source]
+                      : SDL_MapRGB(surface.format, static_cast<Uint8>(from[source] >> 16),
+                                   static_cast<Uint8>(from[source] >> 8), static_cast<Uint8>(from[source]));
+      const int run = std::min(left_in_block, last_x - x);
+      std::fill_n(out + x, run, pixel);
+      x += run;
+      left_in_block = scale;
     }
-    for (int copy = 0; copy < scale; ++copy) {
-      const int out_y = fit.y + y * scale + copy;
-      if (out_y < 0 || out_y >= surface.h) continue;
-      std::memcpy(static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(out_y) * surface.pitch +
-                      static_cast<std::ptrdiff_t>(first_x) * 4,
-                  row.data(), row.size() * sizeof(std::uint32_t));
+    for (int row = top + 1; row < bottom; ++row) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * surface.pitch + static_cast<std::ptrdiff_t>(first_x) * 4,
+                  out + first_x, static_cast<std::size_t>(last_x - first_x) * sizeof(std::uint32_t));
     }
   }
   SDL_UnlockSurface(&surface);

@@ -51,6 +51,8 @@ class WindowPresenter {
   SDL_Surface* bordered_surface_ = nullptr;
   int bordered_width_ = 0;
   int bordered_height_ = 0;
+  bool picture_only_ = false;  // Show updates only picture_rect_
+  SDL_Rect picture_rect_{};
 };
 
 // True for refresh rates within 1 Hz of a multiple of 60 (59.94 Hz is
