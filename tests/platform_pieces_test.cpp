@@ -94,6 +94,59 @@ TEST(FramePacerTest, RestartsFromNowAfterAStallOrWhenAsked) {
   EXPECT_EQ(pacer.TakeSkipped(), microseconds(0));
 }
 
+TEST(FramePacerTest, ForetellsTheNextDeadlineWithoutTakingIt) {
+  using namespace std::chrono;
+  FramePacer pacer;
+  const auto start = FramePacer::Clock::time_point{} + seconds(100);
+  const auto period = FramePacer::kRefreshPeriod;
+  EXPECT_FALSE(pacer.UpcomingDeadline(start).has_value()) << "no schedule yet";
+  pacer.NextDeadline(start);
+  // Asked twice, early or late within the catch-up allowance, it names the same slot that
+  // the flip then gets.
+  EXPECT_EQ(pacer.UpcomingDeadline(start + milliseconds(3)), start + 2 * period);
+  EXPECT_EQ(pacer.UpcomingDeadline(start + 5 * period), start + 2 * period);
+  EXPECT_EQ(pacer.NextDeadline(start + period + milliseconds(1)), start + 2 * period);
+  // Past a stall, or after a restart, the flip starts a fresh schedule: nothing to wait for.
+  EXPECT_FALSE(pacer.UpcomingDeadline(start + seconds(2)).has_value());
+  pacer.Restart();
+  EXPECT_FALSE(pacer.UpcomingDeadline(start + 2 * period).has_value());
+}
+
+TEST(KeyReadPlannerTest, ReadsAHighPercentileOfTheRecentTicksCostBeforeTheDeadline) {
+  using namespace std::chrono;
+  using Planner = KeyReadPlanner;
+  const auto deadline = FramePacer::Clock::time_point{} + seconds(100);
+  const auto early = deadline - seconds(1);
+  Planner planner;
+  EXPECT_EQ(planner.ReadTime(deadline, early), deadline - Planner::kFirstMargin);
+  // Ticks costing 1..60 ms: all but the slowest 1 in 20 fit, then the slack; never more
+  // than one period before the deadline.
+  for (int ms = 1; ms <= 60; ++ms) planner.RecordCost(milliseconds(ms));
+  EXPECT_EQ(planner.Margin(), FramePacer::kRefreshPeriod);
+  // Cheap ticks with a few slow ones among them: the slow ones set the margin only when
+  // they are more than 1 in 20.
+  struct Case {
+    int slow_ticks;
+    KeyReadPlanner::Clock::duration margin;
+  } const cases[] = {{0, microseconds(500) + Planner::kSlack},
+                     {2, microseconds(500) + Planner::kSlack},
+                     {4, microseconds(4000) + Planner::kSlack}};
+  for (const auto& c : cases) {
+    Planner p;
+    for (std::size_t i = 0; i < Planner::kSamples; ++i) {
+      p.RecordCost(static_cast<int>(i) < c.slow_ticks ? microseconds(4000) : microseconds(500));
+    }
+    EXPECT_EQ(p.Margin(), c.margin) << c.slow_ticks << " slow ticks";
+    EXPECT_EQ(p.ReadTime(deadline, early), deadline - c.margin);
+  }
+  // Only the last two seconds count: cheap ticks push the slow ones out.
+  for (std::size_t i = 0; i < Planner::kSamples; ++i) planner.RecordCost(microseconds(300));
+  EXPECT_EQ(planner.Margin(), microseconds(300) + Planner::kSlack);
+  // Already late, or with a fresh schedule: read at once.
+  EXPECT_EQ(planner.ReadTime(deadline, deadline - microseconds(100)), deadline - microseconds(100));
+  EXPECT_EQ(planner.ReadTime(std::nullopt, early), early);
+}
+
 TEST(WindowPresenterTest, VsyncOnlyOnDisplaysAtMultiplesOfSixtyHz) {
   // Virtual displays report 0 Hz; 59.94 Hz displays report 59 or 60.
   struct Case {

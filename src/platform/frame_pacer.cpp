@@ -1,18 +1,22 @@
-// The 60 Hz schedule behind every flip.
+// The 60 Hz schedule behind every flip, and when a tick reads its keys.
 #include "platform/frame_pacer.h"
 
+#include <algorithm>
+
+std::optional<FramePacer::Clock::time_point> FramePacer::UpcomingDeadline(Clock::time_point now) const {
+  if (!started_) return std::nullopt;
+  const auto deadline = deadline_ + kRefreshPeriod;
+  // Stalled: a fresh schedule instead of racing to catch up.
+  if (now - deadline > kRefreshPeriod * kMaxCatchUpFrames) return std::nullopt;
+  return deadline;
+}
+
 FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point now) {
-  if (!started_) {
-    started_ = true;
-    deadline_ = now + kRefreshPeriod;
-    return deadline_;
-  }
-  deadline_ += kRefreshPeriod;
-  if (now - deadline_ > kRefreshPeriod * kMaxCatchUpFrames) {
-    // Stalled: start a fresh schedule instead of racing to catch up.
-    skipped_ += now + kRefreshPeriod - deadline_;
-    deadline_ = now + kRefreshPeriod;
-  }
+  const auto upcoming = UpcomingDeadline(now);
+  // Stalled: what the fresh schedule leaves out is counted as skipped.
+  if (started_ && !upcoming) skipped_ += now - deadline_;
+  deadline_ = upcoming.value_or(now + kRefreshPeriod);
+  started_ = true;
   return deadline_;
 }
 
@@ -20,4 +24,26 @@ std::chrono::microseconds FramePacer::TakeSkipped() {
   const auto skipped = std::chrono::duration_cast<std::chrono::microseconds>(skipped_);
   skipped_ = {};
   return skipped;
+}
+
+void KeyReadPlanner::RecordCost(Clock::duration cost) {
+  costs_[next_] = std::max(cost, Clock::duration::zero());
+  next_ = (next_ + 1) % kSamples;
+  count_ = std::min(count_ + 1, kSamples);
+}
+
+KeyReadPlanner::Clock::duration KeyReadPlanner::Margin() const {
+  if (count_ == 0) return kFirstMargin;
+  std::array<Clock::duration, kSamples> sorted = costs_;
+  const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(count_);
+  const std::size_t rank = (count_ - 1) * kPercentile / 100;
+  const auto high = sorted.begin() + static_cast<std::ptrdiff_t>(rank);
+  std::nth_element(sorted.begin(), high, end);
+  return std::min(*high + kSlack, FramePacer::kRefreshPeriod);
+}
+
+KeyReadPlanner::Clock::time_point KeyReadPlanner::ReadTime(std::optional<Clock::time_point> deadline,
+                                                           Clock::time_point now) const {
+  if (!deadline) return now;
+  return std::max(now, *deadline - Margin());
 }

@@ -4,7 +4,9 @@
 #define SDL_MAIN_HANDLED  // the game keeps its own plain main()
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -71,6 +73,7 @@ class SdlHost final : public Host {
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
+    log_presents_ = SDL_getenv("PELLATINE_LOG_PRESENTS") != nullptr;
     controllers_.Open();
     return true;
   }
@@ -82,6 +85,13 @@ class SdlHost final : public Host {
   void ShowCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
   bool Pump(KeyboardState& keys, SoundSystem& sound) override {
+    // Wait here rather than after the tick's flips, so the keys are read just
+    // in time for the frame that shows what they did.
+    auto now = FramePacer::Clock::now();
+    std::this_thread::sleep_until(key_reads_.ReadTime(pacer_.UpcomingDeadline(now), now));
+    read_at_ = FramePacer::Clock::now();
+    first_flip_of_tick_ = true;
+    if (log_presents_) LogLine("read " + MicrosecondStamp(read_at_));
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
     if (!closed_ && !Active()) WhileInactive(sound);
@@ -101,10 +111,15 @@ class SdlHost final : public Host {
     if (show && presenter_) presenter_->Upload(screen);
     if (screenshot_asked_) screenshots_.Take(screen);
     screenshot_asked_ = false;
+    if (first_flip_of_tick_) key_reads_.RecordCost(FramePacer::Clock::now() - read_at_);
+    first_flip_of_tick_ = false;
     std::this_thread::sleep_until(deadline);
     if (show && presenter_) {
       presenter_->Show();
       repaint_ = false;
+      // With PELLATINE_LOG_PRESENTS set, each frame shown, when, and a digest
+      // of it, for measuring how soon a key shows.
+      if (log_presents_) LogPresent(screen);
     }
     // With PELLATINE_LOG_FLIPS set, the log shows the game's own pace.
     if (log_flips_ && ++flips_ % kFlipsPerLogLine == 0) LogLine("flips: " + std::to_string(flips_));
@@ -121,6 +136,26 @@ class SdlHost final : public Host {
 
  private:
   bool Active() const { return focused_ && !minimised_; }
+
+  // Microseconds on the monotonic clock, comparable with other processes'.
+  static std::string MicrosecondStamp(FramePacer::Clock::time_point at) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count());
+  }
+
+  // "present <us> <digest>": a digest per band of 16 rows, so a measuring
+  // script can tell which part of the picture changed.
+  void LogPresent(const PixelBuffer& screen) const {
+    std::string line = "present " + MicrosecondStamp(FramePacer::Clock::now());
+    for (int band = 0; band < screen.height; band += kDigestRows) {
+      std::uint32_t digest = 2166136261u;  // FNV-1a
+      for (int y = band; y < std::min(band + kDigestRows, screen.height); ++y) {
+        for (int x = 0; x < screen.width; ++x) digest = (digest ^ screen.at(x, y)) * 16777619u;
+      }
+      line += ' ' + std::to_string(digest % 100000u);
+    }
+    LogLine(line);
+  }
+  static constexpr int kDigestRows = 16;
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
@@ -232,6 +267,10 @@ class SdlHost final : public Host {
   static constexpr long long kFlipsPerLogLine = 60;
   bool log_flips_ = false;
   long long flips_ = 0;
+  KeyReadPlanner key_reads_;
+  FramePacer::Clock::time_point read_at_{};
+  bool first_flip_of_tick_ = false;
+  bool log_presents_ = false;
 };
 
 }  // namespace
