@@ -7,6 +7,11 @@
 #include <fstream>
 #include <vector>
 
+// Appends `value` as `bytes` little-endian bytes, as BMP headers store numbers.
+inline void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
 // Pixels as 0xAARRGGBB, row-major, top row first.
 inline void WriteBmp(const std::filesystem::path& path, int width, int height, const std::vector<std::uint32_t>& pixels,
                      int bits_per_pixel = 24) {
@@ -15,14 +20,8 @@ inline void WriteBmp(const std::filesystem::path& path, int width, int height, c
   const std::uint32_t data_size = static_cast<std::uint32_t>(row_size * height);
   const std::uint32_t header_size = 14 + 40;
   std::vector<std::uint8_t> out;
-  auto put16 = [&](std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  auto put32 = [&](std::uint32_t v) {
-    put16(v & 0xFFFF);
-    put16(v >> 16);
-  };
+  auto put16 = [&](std::uint32_t v) { PutLittleEndian(out, v, 2); };
+  auto put32 = [&](std::uint32_t v) { PutLittleEndian(out, v, 4); };
   out.push_back('B');
   out.push_back('M');
   put32(header_size + data_size);

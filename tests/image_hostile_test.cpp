@@ -19,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include "bmp_fixture.h"
 #include "game_fixture.h"
 #include "platform/bmp_header.h"
 #include "platform/image.h"
@@ -50,14 +51,8 @@ struct Bmp {
 
   std::vector<std::uint8_t> Bytes() const {
     std::vector<std::uint8_t> out;
-    auto put16 = [&](std::uint32_t v) {
-      out.push_back(static_cast<std::uint8_t>(v));
-      out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto put32 = [&](std::uint32_t v) {
-      put16(v & 0xFFFF);
-      put16(v >> 16);
-    };
+    auto put16 = [&](std::uint32_t v) { PutLittleEndian(out, v, 2); };
+    auto put32 = [&](std::uint32_t v) { PutLittleEndian(out, v, 4); };
     const auto headers = static_cast<std::uint32_t>(14 + (info_size == 12 ? 12 : 40) + 4 * masks.size() +
                                                     (info_size == 12 ? 3 : 4) * palette.size());
     out.insert(out.end(), magic.begin(), magic.end());
