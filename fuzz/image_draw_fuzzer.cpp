@@ -1,12 +1,14 @@
-// Image files as the game meets them: the whole file decoded to pixels (as a
-// loaded image and as the background decoded into reused memory on every
-// tick), then drawn onto the back screen keyed and opaque, at positions on,
-// across and far beyond its edges.
+// Image files as the game meets them: the whole file read and decoded into
+// an image that is drawn keyed and opaque, and the file drawn straight onto
+// the back screen as the background is on every tick, both at positions on,
+// across and far beyond the screen's edges, on a freshly cleared screen and
+// on one already drawn on.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "input_file.h"
 #include "platform/back_screen.h"
@@ -14,12 +16,12 @@
 
 namespace {
 
-void DrawEverywhere(PixelBuffer& screen, const Image& image, std::size_t variety) {
-  const int w = image.pixels.width;
-  const int h = image.pixels.height;
-  const struct {
-    int x, y;
-  } positions[] = {
+struct Position {
+  int x, y;
+};
+
+std::vector<Position> PositionsFor(int w, int h, std::size_t variety) {
+  return {
       {0, 0},
       {-w / 2, -h / 2},
       {kScreenWidth - w / 2, kScreenHeight - h / 2},
@@ -29,26 +31,32 @@ void DrawEverywhere(PixelBuffer& screen, const Image& image, std::size_t variety
       {INT_MAX - 1, 0},
       {0, INT_MIN + 1},
   };
-  for (const auto& at : positions) {
-    DrawImageOnto(screen, image, at.x, at.y, true);
-    DrawImageOnto(screen, image, at.x, at.y, false);
-  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static InputFile file(".bmp");
-  // Kept between inputs like the game's background memory between ticks.
-  static BmpReader reader;
-  static Image background;
-  static PixelBuffer screen(kScreenWidth, kScreenHeight);
+  // Kept between inputs as the game keeps them between ticks.
+  static BmpFileReader reader;
+  static BackScreenBuffer screen;
 
   const auto& path = file.Write(data, size);
   const std::size_t variety =
       std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size));
 
-  if (auto image = DecodeBmpFile(path)) DrawEverywhere(screen, *image, variety);
-  if (DecodeBmpFile(path, reader, background)) DrawEverywhere(screen, background, variety);
+  Image image;
+  const bool loaded = reader.Load(path, image) == AssetProblem::kNone;
+  const auto positions = loaded ? PositionsFor(image.pixels.width, image.pixels.height, variety)
+                                : PositionsFor(kScreenWidth, kScreenHeight, variety);
+  bool clear = true;
+  for (const Position& at : positions) {
+    for (const bool transparent : {true, false}) {
+      if (clear) screen.Clear();
+      clear = !clear;
+      if (loaded) screen.Draw(image, at.x, at.y, transparent);
+      reader.Draw(path, screen, at.x, at.y, transparent);
+    }
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // Sound files as the game meets them: the bytes become a file that the
-// sound system loads (and plays once) on SDL's dummy audio driver. Whatever
-// the decoder meets, the load must come back, with a handle or -1.
+// sound system loads, decodes (in its own child process, as the game does)
+// and plays once on SDL's dummy audio driver. Whatever the file holds, the
+// load and the decode must come back, with a handle or -1.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!sound.Open()) std::abort();  // no device would test nothing
 
   const int handle = sound.Load(file.Write(data, size), 2);
+  // Loading only checks the file and queues it: wait for the decode.
+  sound.FinishLoading();
   if (handle >= 0) {
     sound.Play(handle, 1, true);
     sound.Stop(handle);
