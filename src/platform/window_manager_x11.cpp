@@ -6,6 +6,8 @@
 
 #include "platform/window_manager.h"
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+
 bool WindowManagerCanFullScreen(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -30,3 +32,9 @@ bool WindowManagerCanFullScreen(SDL_Window* window) {
   if (data != nullptr) XFree(data);
   return found;
 }
+
+#else  // an SDL built without X: the system makes windows full screen
+
+bool WindowManagerCanFullScreen(SDL_Window*) { return true; }
+
+#endif
