@@ -1,19 +1,20 @@
 // The headless game fixture shared by the scene and frame-loop tests.
 #include "game_fixture.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <sstream>
 
 #include "bmp_fixture.h"
 #include "platform/text.h"
 
+#include "portable.h"
+
 namespace fs = std::filesystem;
 
 ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()) {
   static std::atomic<int> counter{0};
-  path_ = fs::temp_directory_path() / ("pellatine-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  path_ = fs::temp_directory_path() /
+          ("pellatine-test-" + std::to_string(CurrentProcessId()) + "-" + std::to_string(counter++));
   fs::remove_all(path_);
   fs::create_directories(path_);
   fs::current_path(path_);

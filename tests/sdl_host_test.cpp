@@ -9,6 +9,7 @@
 #include "platform/controllers.h"
 #include "platform/host.h"
 #include "platform/sound.h"
+#include "portable.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class SdlHostTest : public ::testing::Test {
   }
   void TearDown() override {
     host_->Close();
-    unsetenv("SDL_VIDEODRIVER");
+    UnsetEnv("SDL_VIDEODRIVER");
   }
 
   static void PushKey(Uint32 type, SDL_Scancode scancode, bool repeat = false) {

@@ -24,6 +24,7 @@
 
 #include "platform/log.h"
 #include "platform/platform.h"
+#include "portable.h"
 
 namespace {
 
@@ -91,9 +92,9 @@ class SoundOutputTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) saved_driver_ = driver;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (dir_ / "output.raw").c_str(), 1);
+    saved_driver_ = GetEnv("SDL_AUDIODRIVER");
+    SetEnv("SDL_AUDIODRIVER", "disk");
+    SetEnv("SDL_DISKAUDIOFILE", (dir_ / "output.raw").string());
     OpenLog((dir_ / "Log.txt").string());
   }
 
@@ -101,11 +102,11 @@ class SoundOutputTest : public ::testing::Test {
     sound_.Close();
     CloseLog();
     if (saved_driver_) {
-      setenv("SDL_AUDIODRIVER", saved_driver_->c_str(), 1);
+      SetEnv("SDL_AUDIODRIVER", *saved_driver_);
     } else {
-      unsetenv("SDL_AUDIODRIVER");
+      UnsetEnv("SDL_AUDIODRIVER");
     }
-    unsetenv("SDL_DISKAUDIOFILE");
+    UnsetEnv("SDL_DISKAUDIOFILE");
     fs::remove_all(dir_);
   }
 
@@ -353,7 +354,7 @@ TEST_F(SoundOutputTest, UnreadableFilesGiveNoHandleAndLogTheirAbsolutePath) {
 }
 
 TEST_F(SoundOutputTest, WithNoAudioDeviceTheGameRunsOnSilently) {
-  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  SetEnv("SDL_AUDIODRIVER", "no_such_driver");
   EXPECT_FALSE(sound_.Open());
   EXPECT_FALSE(sound_.IsOpen());
   EXPECT_NE(LogText().find("no_such_driver"), std::string::npos) << LogText();

@@ -380,7 +380,7 @@ def check_second_copy(check, session, first_run, game):
     log_before = first_run.log_text()
     check.require("Pellatine starting" in log_before, "the first copy's Log.txt", repr(log_before[:200]))
     started = time.monotonic()
-    second = session.spawn([game], cwd=first_run.folder, env=first_run.environment(),
+    second = session.spawn(first_run.command(), cwd=first_run.folder, env=first_run.environment(),
                            stderr=subprocess.PIPE)
     windows = set()
     limit = allowance(2.0)
@@ -453,11 +453,11 @@ def check_without_assets(check, run):
 
     log = run.log_text()
     vorlane = os.path.join(os.path.realpath(run.folder), "Vorlane")
-    missing = [name for name in ASSET_FILES if os.path.join(vorlane, name) not in log]
+    missing = [name for name in ASSET_FILES if run.host_path(os.path.join(vorlane, name)) not in log]
     check.figure(f"{len(ASSET_FILES) - len(missing)} of {len(ASSET_FILES)} missing files named in Log.txt "
                  "with their absolute paths")
     check.expect(not missing, f"Log.txt to name each missing file under {vorlane}", f"not named: {missing}")
-    trailing_blank = re.search(re.escape(os.path.join(vorlane, ASSET_FILES[6])) + r" (?!\()", log)
+    trailing_blank = re.search(re.escape(run.host_path(os.path.join(vorlane, ASSET_FILES[6]))) + r" (?!\()", log)
     check.expect(trailing_blank is None, "the clear jingle named without its trailing blank", "a trailing blank")
 
     run.close_with_window_manager()

@@ -15,12 +15,15 @@ SOUND_LINE = re.compile(r"Sound device open: (\w+), (\d+) Hz, (\d+) channels")
 class GameRun:
     CAPTION = "Pellatine ver public"
 
-    def __init__(self, session, game, folder, runtime_dir, assets=None, extra_env=None, log_file=None):
+    def __init__(self, session, game, folder, runtime_dir, assets=None, extra_env=None, log_file=None,
+                 wine=False):
         """Prepares `folder` as the working directory: a copy of `assets` as Vorlane/, or an empty one.
 
         An installed game started elsewhere is given assets=False (no Vorlane/ at all) and the
-        `log_file` it is expected to write.
+        `log_file` it is expected to write. With `wine`, `game` is the Windows build, run under Wine;
+        it names its files the Windows way.
         """
+        self.wine = wine
         self.extra_env = extra_env or {}
         self.session = session
         self.game = game
@@ -38,13 +41,22 @@ class GameRun:
         self.window = None
         self.started_at = None
 
+    def command(self):
+        return ["wine", self.game] if self.wine else [self.game]
+
+    def host_path(self, path):
+        """`path` as the game names it: under Wine, on the drive Z: that shows the whole file system."""
+        return "Z:" + path.replace("/", "\\") if self.wine else path
+
     def environment(self):
         env = dict(os.environ)
         env.update({
             "SDL_AUDIODRIVER": "disk",
-            "SDL_DISKAUDIOFILE": self.audio_file,
+            "SDL_DISKAUDIOFILE": self.host_path(self.audio_file),
             "PELLATINE_LOG_FLIPS": "1",
+            # Where the single-copy lock lives, per run: on Linux and on Windows.
             "XDG_RUNTIME_DIR": self.runtime_dir,
+            "LOCALAPPDATA": self.host_path(self.runtime_dir),
         })
         env.pop("SDL_VIDEODRIVER", None)
         env.update(self.extra_env)
@@ -53,7 +65,7 @@ class GameRun:
     def start(self):
         self.started_at = time.monotonic()
         with open(os.path.join(self.folder, "stderr.txt"), "wb") as stderr:
-            self.process = self.session.spawn([self.game], cwd=self.folder, env=self.environment(), stderr=stderr)
+            self.process = self.session.spawn(self.command(), cwd=self.folder, env=self.environment(), stderr=stderr)
         return self.process
 
     def windows_of_pid(self):

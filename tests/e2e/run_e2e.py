@@ -2,7 +2,9 @@
 """End-to-end checks of the real game in a real X window (Xvfb + openbox), driven with xdotool.
 
 Usage: run_e2e.py --game PATH/TO/pellatine --assets PATH/TO/Vorlane [--failures FOLDER] [--keep]
-                  [--save-all]
+                  [--save-all] [--wine]
+
+With --wine, --game is the Windows build (pellatine.exe), run under Wine on the same display.
 
 Runs every check even after a failure, prints one line per check with what it measured, saves the
 screenshots and logs of failed checks under --failures, and exits non-zero if any check failed.
@@ -36,6 +38,7 @@ def parse_arguments():
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder for a look afterwards")
     parser.add_argument("--save-all", action="store_true",
                         help="save the screenshots of passing checks too (in the --failures folder)")
+    parser.add_argument("--wine", action="store_true", help="run the Windows build of the game under Wine")
     return parser.parse_args()
 
 
@@ -61,7 +64,7 @@ def main():
     arguments = parse_arguments()
     game = os.path.abspath(arguments.game)
     assets = os.path.abspath(arguments.assets)
-    missing = missing_tools()
+    missing = missing_tools() + ([] if not arguments.wine or shutil.which("wine") else ["wine (wine)"])
     if missing:
         print("end-to-end: cannot run, missing tools: " + ", ".join(missing))
         return 2
@@ -87,7 +90,7 @@ def main():
 
         # One copy with the real assets goes through title, battle, focus, pace, a second copy, close.
         run = GameRun(session, game, os.path.join(scratch, "with-assets"), os.path.join(scratch, "runtime-a"),
-                      assets)
+                      assets, wine=arguments.wine)
         os.makedirs(run.runtime_dir)
         start_and_check(report, run, [
             ("1 window", game_checks.check_window, run),
@@ -101,7 +104,8 @@ def main():
         session.stop(run.process)
 
         # A second copy, started afresh, finds nothing in its Vorlane folder.
-        bare = GameRun(session, game, os.path.join(scratch, "without-assets"), os.path.join(scratch, "runtime-b"))
+        bare = GameRun(session, game, os.path.join(scratch, "without-assets"), os.path.join(scratch, "runtime-b"),
+                       wine=arguments.wine)
         os.makedirs(bare.runtime_dir)
         report.run("8 without assets", game_checks.check_without_assets, bare)
         if bare.process:
@@ -109,7 +113,7 @@ def main():
 
         # A third copy presents through the vsynced renderer that 60 Hz displays get.
         vsync = GameRun(session, game, os.path.join(scratch, "vsync"), os.path.join(scratch, "runtime-c"), assets,
-                        extra_env={"PELLATINE_PRESENT": "vsync"})
+                        extra_env={"PELLATINE_PRESENT": "vsync"}, wine=arguments.wine)
         os.makedirs(vsync.runtime_dir)
         report.run("9 vsync renderer", game_checks.check_vsync_renderer, vsync, assets)
         if vsync.process:

@@ -3,7 +3,6 @@
 // in the trace as the game rules say it must, runs repeat exactly, the seed
 // moves the enemy after a hit, and bad input stops the tool before it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "portable.h"
 
 namespace fs = std::filesystem;
 
@@ -70,10 +70,8 @@ class ReplayRun : public testing::Test {
   void SetUp() override {
     const fs::path assets = fs::path(PELLATINE_SOURCE_DIR) / "Vorlane";
     ASSERT_TRUE(fs::is_regular_file(assets / "haikei.bmp")) << "the game's assets are missing from " << assets;
-    std::string pattern = (fs::temp_directory_path() / "pellatine-replay-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directory_symlink(assets, folder_ / "Vorlane");
+    folder_ = MakeUniqueTempFolder("pellatine-replay-test-");
+    LinkOrCopyFolder(assets, folder_ / "Vorlane");
   }
   void TearDown() override {
     std::error_code ignored;
@@ -82,13 +80,17 @@ class ReplayRun : public testing::Test {
 
   // Writes the script and runs the tool on it in the scratch folder; returns
   // its exit code, with what it printed on stderr in `stderr_text_`.
+  // `options` are split at blanks.
   int Run(const std::string& options, const std::string& script) {
     std::ofstream(folder_ / "script.txt", std::ios::binary) << script;
-    const std::string command = "cd '" + folder_.string() + "' && '" + PELLATINE_REPLAY_EXE + "' " + options +
-                                " script.txt 2>stderr.txt >stdout.txt";
-    const int status = std::system(command.c_str());
+    ChildOptions child{{}, {}, true, folder_, "stdout.txt", "stderr.txt"};
+    std::istringstream words(options + " script.txt");
+    for (std::string word; words >> word;) child.arguments.push_back(word);
+    fs::remove(folder_ / "stdout.txt");
+    fs::remove(folder_ / "stderr.txt");
+    const int code = RunToEnd(PELLATINE_REPLAY_EXE, child);
     stderr_text_ = ReadFile(folder_ / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
   }
 
   std::vector<std::string> Frames(const std::string& name) const {
