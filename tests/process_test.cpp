@@ -77,7 +77,8 @@ TEST_F(ProcessTest, SecondCopyEndsAtOnceAndLeavesTheFirstCopysLogAlone) {
 
   first.AskToClose();
   EXPECT_EQ(first.WaitFor(3000ms), 0);
-  // Once the first copy is gone, the next one starts.
+  // Once the first copy is gone, the next one starts (and writes a new log).
+  std::filesystem::remove("Log.txt");
   GameProcess third(Environment());
   EXPECT_FALSE(third.WaitFor(800ms));
   third.AskToClose();
