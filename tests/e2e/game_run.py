@@ -54,9 +54,9 @@ class GameRun:
             "SDL_AUDIODRIVER": "disk",
             "SDL_DISKAUDIOFILE": self.host_path(self.audio_file),
             "PELLATINE_LOG_FLIPS": "1",
-            # Where the single-copy lock lives, per run: on Linux and on Windows.
+            # Where the single-copy lock lives, per run. (Wine sets the Windows
+            # side's folder from its own prefix; the runs there follow one another.)
             "XDG_RUNTIME_DIR": self.runtime_dir,
-            "LOCALAPPDATA": self.host_path(self.runtime_dir),
         })
         env.pop("SDL_VIDEODRIVER", None)
         env.update(self.extra_env)
