@@ -30,3 +30,5 @@ endforeach()
 # Benchmarks stay a Linux affair; the end-to-end checks drive the game under Wine.
 set(PELLATINE_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(PELLATINE_E2E_OPTIONS --wine)
+# The test programs are listed when ctest runs (under Wine), not while building.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -52,8 +52,9 @@ TEST(PngWriter, RoundTripsRgbPixels) {
   EXPECT_EQ(chunks[0].data, (std::vector<std::uint8_t>{0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0}));
 
   std::vector<std::uint8_t> raw(height * (1 + width * 3));
-  uLongf raw_size = raw.size();
-  ASSERT_EQ(uncompress(raw.data(), &raw_size, chunks[1].data.data(), chunks[1].data.size()), Z_OK);
+  // zlib's sizes are unsigned long, 32 bits on Windows.
+  uLongf raw_size = static_cast<uLongf>(raw.size());
+  ASSERT_EQ(uncompress(raw.data(), &raw_size, chunks[1].data.data(), static_cast<uLong>(chunks[1].data.size())), Z_OK);
   EXPECT_EQ(raw_size, raw.size());
   const std::vector<std::uint8_t> expected = {0, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xFF, 0xFF, 0xFF,
                                               0, 0x00, 0x00, 0x00, 0xA0, 0xB0, 0xC0, 0x00, 0x00, 0xFF};

@@ -340,6 +340,18 @@ TEST_F(SoundOutputTest, UnreadableFilesGiveNoHandleAndLogTheirAbsolutePath) {
   // Cut inside its audio: the headers read but no sample decodes.
   std::ofstream(truncated, std::ios::binary) << tone_bytes.substr(0, tone_bytes.size() - 300);
 
+  // Working in a folder beside the files: on Windows the temporary folder may
+  // be on another drive than ours, and no relative path leads across drives.
+  struct WorkingFolder {
+    fs::path previous = fs::current_path();
+    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingFolder() {
+      std::error_code ignored;
+      fs::current_path(previous, ignored);
+    }
+  };
+  fs::create_directory(dir_ / "elsewhere");
+  const WorkingFolder working_beside_the_files(dir_ / "elsewhere");
   for (const fs::path& path : {dir_ / "missing.ogg", garbage, truncated}) {
     SCOPED_TRACE(path.string());
     // Loaded through a relative path, logged with the absolute one.
