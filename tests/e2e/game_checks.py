@@ -45,7 +45,12 @@ def wait_for_audio(run, size, timeout):
 
 def check_window(check, run):
     session = run.session
+    # The game names its window just after opening it; under Wine the window can show first.
+    deadline = time.monotonic() + 5
     caption = session.text(["xdotool", "getwindowname", run.window]).strip()
+    while caption != run.CAPTION and time.monotonic() < deadline:
+        time.sleep(0.1)
+        caption = session.text(["xdotool", "getwindowname", run.window]).strip()
     check.figure(f"caption {caption!r}")
     check.expect(caption == run.CAPTION, f"caption {run.CAPTION!r}", repr(caption))
 
@@ -476,7 +481,7 @@ def check_vsync_renderer(check, run, assets):
     run.start()
     run.find_window()
     run.activate()
-    check.require("vsynced renderer" in run.log_text(), "Log.txt to say the vsynced renderer presents",
+    check.require(run.wait_for_log("vsynced renderer"), "Log.txt to say the vsynced renderer presents",
                   " ".join(line for line in run.log_text().splitlines() if "video driver" in line))
     check_title(check, run, assets)
     check_timing(check, run)

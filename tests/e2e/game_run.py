@@ -162,6 +162,16 @@ class GameRun:
             time.sleep(0.005)
         return None
 
+    def wait_for_log(self, text, timeout=10.0):
+        """Whether `text` shows in Log.txt within `timeout` seconds. (Under Wine the window can show
+        before the game has logged how it presents into it.)"""
+        deadline = time.monotonic() + timeout
+        while text not in self.log_text():
+            if time.monotonic() >= deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
     def sound_format(self, timeout=5.0):
         """(driver, rate, channels) from the log's "Sound device open" line, or None."""
         deadline = time.monotonic() + timeout

@@ -111,38 +111,51 @@ def main():
         if bare.process:
             session.stop(bare.process)
 
-        # A third copy presents through the vsynced renderer that 60 Hz displays get.
-        vsync = GameRun(session, game, os.path.join(scratch, "vsync"), os.path.join(scratch, "runtime-c"), assets,
-                        extra_env={"PELLATINE_PRESENT": "vsync"}, wine=arguments.wine)
-        os.makedirs(vsync.runtime_dir)
-        report.run("9 vsync renderer", game_checks.check_vsync_renderer, vsync, assets)
-        if vsync.process:
-            session.stop(vsync.process)
+        # A third copy presents through the vsynced renderer that 60 Hz displays get. Under Wine on
+        # Xvfb that renderer is Direct3D drawn by software OpenGL into a child window that screenshots
+        # miss, so only a real Windows display can show it.
+        if arguments.wine:
+            print("[SKIP] 9 vsync renderer: Wine on Xvfb has no Direct3D display to present to", flush=True)
+        else:
+            vsync = GameRun(session, game, os.path.join(scratch, "vsync"), os.path.join(scratch, "runtime-c"), assets,
+                            extra_env={"PELLATINE_PRESENT": "vsync"}, wine=arguments.wine)
+            os.makedirs(vsync.runtime_dir)
+            report.run("9 vsync renderer", game_checks.check_vsync_renderer, vsync, assets)
+            if vsync.process:
+                session.stop(vsync.process)
 
-        # A fourth copy on a display of its own, whose window manager never shows a window.
-        silent = XSession(scratch)
-        try:
-            silent.start_with_silent_manager()
-            unseen = GameRun(silent, game, os.path.join(scratch, "never-shown"), os.path.join(scratch, "runtime-d"),
-                             assets)
-            os.makedirs(unseen.runtime_dir)
-            report.run("10 window never shown", game_checks.check_never_shown, unseen)
-        except Exception as error:
-            fail_everything(report, ["10 window never shown"], str(error))
-        finally:
-            silent.stop_all()
+        # Check 10 tests the Linux build's Xlib mapping under a window manager that never shows a
+        # window; the Windows build maps its window through SDL alone. Checks 11 and 12 are not yet
+        # driven through Wine.
+        if arguments.wine:
+            print("[SKIP] 10 window never shown: tests the Linux build's own Xlib mapping", flush=True)
+            for name in ("11 full screen", "12 screenshot"):
+                print(f"[SKIP] {name}: not yet driven under Wine", flush=True)
+        else:
+            # A fourth copy on a display of its own, whose window manager never shows a window.
+            silent = XSession(scratch)
+            try:
+                silent.start_with_silent_manager()
+                unseen = GameRun(silent, game, os.path.join(scratch, "never-shown"), os.path.join(scratch, "runtime-d"),
+                                 assets)
+                os.makedirs(unseen.runtime_dir)
+                report.run("10 window never shown", game_checks.check_never_shown, unseen)
+            except Exception as error:
+                fail_everything(report, ["10 window never shown"], str(error))
+            finally:
+                silent.stop_all()
 
-        # A fifth copy goes full screen and back (F11) and saves a screenshot (F12).
-        pictures = os.path.join(scratch, "pictures")
-        comforts = GameRun(session, game, os.path.join(scratch, "comforts"), os.path.join(scratch, "runtime-e"),
-                           assets, extra_env={"XDG_PICTURES_DIR": pictures})
-        os.makedirs(comforts.runtime_dir)
-        start_and_check(report, comforts, [
-            ("11 full screen", comfort_checks.check_full_screen, comforts),
-            ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
-        ])
-        if comforts.process:
-            session.stop(comforts.process)
+            # A fifth copy goes full screen and back (F11) and saves a screenshot (F12).
+            pictures = os.path.join(scratch, "pictures")
+            comforts = GameRun(session, game, os.path.join(scratch, "comforts"), os.path.join(scratch, "runtime-e"),
+                               assets, extra_env={"XDG_PICTURES_DIR": pictures})
+            os.makedirs(comforts.runtime_dir)
+            start_and_check(report, comforts, [
+                ("11 full screen", comfort_checks.check_full_screen, comforts),
+                ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
+            ])
+            if comforts.process:
+                session.stop(comforts.process)
     finally:
         session.stop_all()
         if arguments.keep:
