@@ -14,6 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DataFolderTest, ChoosesAssetAndLogFoldersFromWhereTheGameStarted) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the installed layout and its XDG state folder are Linux's; on Windows the game starts "
+                  "from its unzipped folder";
+#endif
   const fs::path installed = "/usr/share/games/pellatine";
   struct Case {
     const char* what;

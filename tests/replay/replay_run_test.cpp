@@ -220,7 +220,8 @@ TEST_F(ReplayRun, HelpAndVersionPrintAndEndWithoutStartingTheGame) {
     EXPECT_FALSE(fs::exists(folder_ / "trace.jsonl")) << c.options;
   }
   Run("--version", "");
-  const std::string version = ReadFile(folder_ / "stdout.txt");
+  std::string version = ReadFile(folder_ / "stdout.txt");
+  std::erase(version, '\r');  // Windows ends text lines with CR LF
   EXPECT_EQ(version, VersionText());
   EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 1) << version;
 }
