@@ -9,7 +9,7 @@ std::optional<std::string> GetEnv(const std::string& name) {
 }
 
 int RunToEnd(const std::filesystem::path& program, const ChildOptions& options) {
-  ChildProcess child(program, options);
+  ChildProgram child(program, options);
   if (!child.started()) return -1;
   return child.WaitFor(std::chrono::hours(1)).value_or(-1);
 }

@@ -18,6 +18,10 @@ std::optional<std::string> GetEnv(const std::string& name);
 
 int CurrentProcessId();
 
+// Shift_JIS bytes as UTF-8 through the system's own converter; a text in
+// angle brackets when that cannot be done.
+std::string DecodeShiftJis(const std::string& sjis);
+
 // A new, empty folder under the temporary folder whose name starts with
 // `prefix`; throws if none can be made.
 std::filesystem::path MakeUniqueTempFolder(const std::string& prefix);
@@ -38,12 +42,12 @@ struct ChildOptions {
 };
 
 // One child process, killed if still running when this goes away.
-class ChildProcess {
+class ChildProgram {
  public:
-  ChildProcess(const std::filesystem::path& program, const ChildOptions& options);
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
+  ChildProgram(const std::filesystem::path& program, const ChildOptions& options);
+  ~ChildProgram();
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
 
   bool started() const;
   // The exit code if the process ended within `limit` (128 + the signal

@@ -1,6 +1,7 @@
 // The tests' system helpers on Linux and other POSIX systems: setenv,
-// mkdtemp, posix_spawn and waitpid.
+// mkdtemp, posix_spawn, waitpid and iconv.
 #include <fcntl.h>
+#include <iconv.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -30,11 +31,11 @@ fs::path MakeUniqueTempFolder(const std::string& prefix) {
 
 void LinkOrCopyFolder(const fs::path& target, const fs::path& link) { fs::create_directory_symlink(target, link); }
 
-struct ChildProcess::Handle {
+struct ChildProgram::Handle {
   pid_t pid = -1;
 };
 
-ChildProcess::ChildProcess(const fs::path& program, const ChildOptions& options) : handle_(std::make_unique<Handle>()) {
+ChildProgram::ChildProgram(const fs::path& program, const ChildOptions& options) : handle_(std::make_unique<Handle>()) {
   std::vector<std::string> argument_texts{program.string()};
   argument_texts.insert(argument_texts.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
@@ -69,16 +70,16 @@ ChildProcess::ChildProcess(const fs::path& program, const ChildOptions& options)
   posix_spawn_file_actions_destroy(&actions);
 }
 
-ChildProcess::~ChildProcess() {
+ChildProgram::~ChildProgram() {
   if (started() && !exit_code_) {
     Kill();
     ::waitpid(handle_->pid, nullptr, 0);
   }
 }
 
-bool ChildProcess::started() const { return handle_->pid > 0; }
+bool ChildProgram::started() const { return handle_->pid > 0; }
 
-std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds limit) {
+std::optional<int> ChildProgram::WaitFor(std::chrono::milliseconds limit) {
   if (!started()) return std::nullopt;
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!exit_code_) {
@@ -94,10 +95,26 @@ std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds limit) {
   return exit_code_;
 }
 
-void ChildProcess::AskToClose() {
+void ChildProgram::AskToClose() {
   if (started() && !exit_code_) ::kill(handle_->pid, SIGTERM);
 }
 
-void ChildProcess::Kill() {
+void ChildProgram::Kill() {
   if (started() && !exit_code_) ::kill(handle_->pid, SIGKILL);
+}
+
+std::string DecodeShiftJis(const std::string& sjis) {
+  const iconv_t converter = iconv_open("UTF-8", "SHIFT_JIS");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "<no Shift_JIS converter>";
+  std::string in = sjis;
+  std::string out(in.size() * 4, '\0');
+  char* in_next = in.data();
+  char* out_next = out.data();
+  std::size_t in_left = in.size();
+  std::size_t out_left = out.size();
+  const std::size_t result = iconv(converter, &in_next, &in_left, &out_next, &out_left);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return "<not Shift_JIS>";
+  out.resize(out.size() - out_left);
+  return out;
 }

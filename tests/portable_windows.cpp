@@ -1,6 +1,6 @@
 // The tests' system helpers on Windows: _putenv_s, CreateProcess and
-// WaitForSingleObject, and WM_CLOSE to a child's windows the way the task
-// manager asks a program to end.
+// WaitForSingleObject, code page 932 for Shift_JIS, and WM_CLOSE to a
+// child's windows the way the task manager asks a program to end.
 #include <windows.h>
 
 #include <cstdlib>
@@ -93,11 +93,11 @@ void LinkOrCopyFolder(const fs::path& target, const fs::path& link) {
   if (error) fs::copy(target, link, fs::copy_options::recursive);
 }
 
-struct ChildProcess::Handle {
+struct ChildProgram::Handle {
   PROCESS_INFORMATION process{};
 };
 
-ChildProcess::ChildProcess(const fs::path& program, const ChildOptions& options) : handle_(std::make_unique<Handle>()) {
+ChildProgram::ChildProgram(const fs::path& program, const ChildOptions& options) : handle_(std::make_unique<Handle>()) {
   std::wstring command_line = QuoteArgument(program.wstring());
   for (const std::string& argument : options.arguments) command_line += L" " + QuoteArgument(Wide(argument));
   std::wstring environment = EnvironmentBlock(options);
@@ -122,7 +122,7 @@ ChildProcess::ChildProcess(const fs::path& program, const ChildOptions& options)
   if (!options.stderr_file.empty()) CloseHandle(startup.hStdError);
 }
 
-ChildProcess::~ChildProcess() {
+ChildProgram::~ChildProgram() {
   if (!started()) return;
   if (!exit_code_) {
     Kill();
@@ -132,9 +132,9 @@ ChildProcess::~ChildProcess() {
   CloseHandle(handle_->process.hProcess);
 }
 
-bool ChildProcess::started() const { return handle_->process.hProcess != nullptr; }
+bool ChildProgram::started() const { return handle_->process.hProcess != nullptr; }
 
-std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds limit) {
+std::optional<int> ChildProgram::WaitFor(std::chrono::milliseconds limit) {
   if (!started() || exit_code_) return exit_code_;
   if (WaitForSingleObject(handle_->process.hProcess, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0) {
     DWORD code = 0;
@@ -144,12 +144,26 @@ std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds limit) {
   return exit_code_;
 }
 
-void ChildProcess::AskToClose() {
+void ChildProgram::AskToClose() {
   if (started() && !exit_code_) {
     EnumWindows(CloseWindowOfProcess, static_cast<LPARAM>(handle_->process.dwProcessId));
   }
 }
 
-void ChildProcess::Kill() {
+void ChildProgram::Kill() {
   if (started() && !exit_code_) TerminateProcess(handle_->process.hProcess, 137);
+}
+
+// Code page 932 is Windows' Shift_JIS.
+std::string DecodeShiftJis(const std::string& sjis) {
+  if (sjis.empty()) return {};
+  const int length = static_cast<int>(sjis.size());
+  const int wide_size = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, sjis.data(), length, nullptr, 0);
+  if (wide_size == 0) return "<not Shift_JIS>";
+  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+  MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, sjis.data(), length, wide.data(), wide_size);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, utf8.data(), size, nullptr, nullptr);
+  return utf8;
 }

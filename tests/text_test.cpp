@@ -4,7 +4,6 @@
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <climits>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "portable.h"
 #include "scenes/texts.h"
 
 namespace {
@@ -258,23 +258,6 @@ struct GameText {
   const char* sjis;
   std::vector<Character> characters;
 };
-
-// Shift_JIS to UTF-8 through the C library's iconv.
-std::string DecodeShiftJis(const std::string& sjis) {
-  const iconv_t converter = iconv_open("UTF-8", "SHIFT_JIS");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return "<no Shift_JIS converter>";
-  std::string in = sjis;
-  std::string out(in.size() * 4, '\0');
-  char* in_next = in.data();
-  char* out_next = out.data();
-  std::size_t in_left = in.size();
-  std::size_t out_left = out.size();
-  const std::size_t result = iconv(converter, &in_next, &in_left, &out_next, &out_left);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return "<not Shift_JIS>";
-  out.resize(out.size() - out_left);
-  return out;
-}
 
 TEST(GameTexts, EachReadsAsItMustShowWhenDecodedAsShiftJis) {
   const std::pair<const char*, const char*> texts[] = {
