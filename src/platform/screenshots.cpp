@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/log.h"
+#include "platform/new_file.h"
 #include "platform/png_writer.h"
 
 namespace fs = std::filesystem;
@@ -65,9 +66,9 @@ fs::path SaveScreenshot(const PixelBuffer& frame, const fs::path& folder, const 
   const std::vector<std::uint8_t> png = EncodePng(frame.width, frame.height, frame.pixels);
   for (int n = 1; n <= kMaxNamesPerSecond; ++n) {
     const fs::path path = folder / ScreenshotName(local_time, n);
-    // "x": the file is created only if no file of that name exists, so an
-    // earlier screenshot is never overwritten, even by a second copy.
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    // Made only if no file of that name exists, so an earlier screenshot
+    // is never overwritten, even by a second copy.
+    std::FILE* file = CreateNewFile(path);
     if (!file) {
       if (fs::exists(path, error)) continue;
       why = "cannot create " + path.string();
