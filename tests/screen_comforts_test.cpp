@@ -9,6 +9,7 @@
 #include "platform/controllers.h"
 #include "platform/screen_fit.h"
 #include "platform/screenshots.h"
+#include "portable.h"
 
 namespace {
 
@@ -100,11 +101,14 @@ TEST_F(ScreenshotTest, NamedByDateAndTimeAndNeverOverwritten) {
 }
 
 TEST_F(ScreenshotTest, FolderFollowsThePlayersPicturesFolder) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "XDG_PICTURES_DIR and user-dirs.dirs are the Linux desktop's; Windows has its own Pictures folder";
+#endif
   const auto restore = [](const char* name, const char* value) {
     if (value) {
-      setenv(name, value, 1);
+      SetEnv(name, value);
     } else {
-      unsetenv(name);
+      UnsetEnv(name);
     }
   };
   const char* const names[] = {"XDG_PICTURES_DIR", "HOME", "XDG_CONFIG_HOME"};
@@ -117,16 +121,16 @@ TEST_F(ScreenshotTest, FolderFollowsThePlayersPicturesFolder) {
   }
 
   fs::create_directories(folder_ / "home" / ".config");
-  setenv("HOME", (folder_ / "home").c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_PICTURES_DIR");
+  SetEnv("HOME", (folder_ / "home").string());
+  UnsetEnv("XDG_CONFIG_HOME");
+  UnsetEnv("XDG_PICTURES_DIR");
   EXPECT_EQ(ScreenshotFolder(), folder_ / "home" / "Pictures" / "Pellatine");
 
   std::ofstream(folder_ / "home" / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
                                                                  << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   EXPECT_EQ(ScreenshotFolder(), folder_ / "home" / "Bilder" / "Pellatine");
 
-  setenv("XDG_PICTURES_DIR", "/srv/pictures", 1);
+  SetEnv("XDG_PICTURES_DIR", "/srv/pictures");
   EXPECT_EQ(ScreenshotFolder(), fs::path("/srv/pictures") / "Pellatine");
 
   for (int i = 0; i < 3; ++i) restore(names[i], had[i] ? saved[i].c_str() : nullptr);
