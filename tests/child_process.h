@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "child_exit.h"
+
 class ChildProcess {
  public:
   // Starts `arguments[0]` with `arguments` and exactly `environment`, with
@@ -58,17 +60,7 @@ class ChildProcess {
   // The exit code (128 + the signal's number if a signal ended it) if the
   // process ended within `limit`.
   std::optional<int> WaitFor(std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!exit_code_) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else if (std::chrono::steady_clock::now() >= until) {
-        break;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
+    if (!exit_code_) exit_code_ = WaitForChildExit(pid_, limit);
     return exit_code_;
   }
 

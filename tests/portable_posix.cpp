@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "child_exit.h"
 #include "portable.h"
 
 extern char** environ;
@@ -81,17 +82,7 @@ bool ChildProgram::started() const { return handle_->pid > 0; }
 
 std::optional<int> ChildProgram::WaitFor(std::chrono::milliseconds limit) {
   if (!started()) return std::nullopt;
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!exit_code_) {
-    int status = 0;
-    if (::waitpid(handle_->pid, &status, WNOHANG) == handle_->pid) {
-      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    } else if (std::chrono::steady_clock::now() >= until) {
-      break;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  if (!exit_code_) exit_code_ = WaitForChildExit(handle_->pid, limit);
   return exit_code_;
 }
 
