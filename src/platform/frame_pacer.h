@@ -51,8 +51,9 @@ class KeyReadPlanner {
   static constexpr std::size_t kSamples = 60;
   // The margin covers all but the slowest 1 in 20 of them...
   static constexpr std::size_t kPercentile = 95;
-  // ...plus the sleep's own waking late.
-  static constexpr Clock::duration kSlack = std::chrono::microseconds(1000);
+  // ...plus the sleep's own waking late (measured here: 0.1 ms at the median, 0.25 ms
+  // at p95; a frame that misses its deadline by that much is shown that much late, never skipped).
+  static constexpr Clock::duration kSlack = std::chrono::microseconds(400);
   // Before any tick is measured.
   static constexpr Clock::duration kFirstMargin = std::chrono::microseconds(8000);
 
