@@ -67,13 +67,14 @@ TEST(FramePacerTest, KeepsToAFixedGridThroughSmallDelays) {
   FramePacer pacer;
   const auto start = FramePacer::Clock::time_point{} + seconds(100);
   const auto period = FramePacer::kRefreshPeriod;
-  EXPECT_EQ(pacer.NextDeadline(start), start + period);
+  // A fresh schedule shows its first frame at once.
+  EXPECT_EQ(pacer.NextDeadline(start), start);
   // A flip that comes 5 ms late still aims at its own slot, so the next
   // one is not shifted.
-  EXPECT_EQ(pacer.NextDeadline(start + period + milliseconds(5)), start + 2 * period);
+  EXPECT_EQ(pacer.NextDeadline(start + milliseconds(5)), start + period);
   // One that misses its slot entirely catches up without moving the grid.
-  EXPECT_EQ(pacer.NextDeadline(start + 3 * period + milliseconds(2)), start + 3 * period);
-  EXPECT_EQ(pacer.NextDeadline(start + 3 * period + milliseconds(3)), start + 4 * period);
+  EXPECT_EQ(pacer.NextDeadline(start + 2 * period + milliseconds(2)), start + 2 * period);
+  EXPECT_EQ(pacer.NextDeadline(start + 2 * period + milliseconds(3)), start + 3 * period);
 }
 
 TEST(FramePacerTest, RestartsFromNowAfterAStallOrWhenAsked) {
@@ -83,14 +84,14 @@ TEST(FramePacerTest, RestartsFromNowAfterAStallOrWhenAsked) {
   const auto period = FramePacer::kRefreshPeriod;
   pacer.NextDeadline(start);
   const auto after_stall = start + seconds(2);
-  EXPECT_EQ(pacer.NextDeadline(after_stall), after_stall + period);
-  // The flip due at start + 2 periods is now made at after_stall + 1 period.
+  EXPECT_EQ(pacer.NextDeadline(after_stall), after_stall);
+  // The flip due at start + 1 period is made at after_stall instead.
   EXPECT_EQ(pacer.TakeSkipped(), duration_cast<microseconds>(seconds(2) - period));
-  EXPECT_EQ(pacer.NextDeadline(after_stall + period), after_stall + 2 * period);
+  EXPECT_EQ(pacer.NextDeadline(after_stall + milliseconds(1)), after_stall + period);
   EXPECT_EQ(pacer.TakeSkipped(), microseconds(0));
   // A restart asked for (the window was inactive) skips nothing: the game was held.
   pacer.Restart();
-  EXPECT_EQ(pacer.NextDeadline(after_stall + milliseconds(500)), after_stall + milliseconds(500) + period);
+  EXPECT_EQ(pacer.NextDeadline(after_stall + milliseconds(500)), after_stall + milliseconds(500));
   EXPECT_EQ(pacer.TakeSkipped(), microseconds(0));
 }
 
@@ -103,9 +104,9 @@ TEST(FramePacerTest, ForetellsTheNextDeadlineWithoutTakingIt) {
   pacer.NextDeadline(start);
   // Asked twice, early or late within the catch-up allowance, it names the same slot that
   // the flip then gets.
-  EXPECT_EQ(pacer.UpcomingDeadline(start + milliseconds(3)), start + 2 * period);
-  EXPECT_EQ(pacer.UpcomingDeadline(start + 5 * period), start + 2 * period);
-  EXPECT_EQ(pacer.NextDeadline(start + period + milliseconds(1)), start + 2 * period);
+  EXPECT_EQ(pacer.UpcomingDeadline(start + milliseconds(3)), start + period);
+  EXPECT_EQ(pacer.UpcomingDeadline(start + 4 * period), start + period);
+  EXPECT_EQ(pacer.NextDeadline(start + milliseconds(1)), start + period);
   // Past a stall, or after a restart, the flip starts a fresh schedule: nothing to wait for.
   EXPECT_FALSE(pacer.UpcomingDeadline(start + seconds(2)).has_value());
   pacer.Restart();

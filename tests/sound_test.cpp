@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -328,6 +329,43 @@ TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   EXPECT_NEAR(double(spans[0].length()), double(kFixtureFrames), 50.0);
   EXPECT_NEAR(double(spans[1].length()), double(kFixtureFrames), 50.0);
   EXPECT_GT(spans[1].begin, spans[0].end);
+}
+
+// Until the first frame is shown the loader is held: nothing decodes behind
+// the game's back, and the sound the title plays is decoded by its play.
+TEST_F(SoundOutputTest, AHeldLoaderDecodesNothingUntilReleasedWhileAPlayDecodesItsOwnSound) {
+  std::mutex decoded_lock;
+  std::vector<std::size_t> decoded;  // file sizes, in decoding order
+  SoundSystem held([&](std::span<const std::uint8_t> file, const DeviceFormat& format, const IsolationLimits& limits,
+                       const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
+    {
+      const std::lock_guard<std::mutex> hold(decoded_lock);
+      decoded.push_back(file.size());
+    }
+    return DecodeIsolated(file, format, limits, cancel, pcm);
+  });
+  const auto decoded_so_far = [&] {
+    const std::lock_guard<std::mutex> hold(decoded_lock);
+    return decoded;
+  };
+  const std::size_t noise_size = std::filesystem::file_size(kNoise);
+  const std::size_t tone_size = std::filesystem::file_size(kTone);
+  ASSERT_NE(noise_size, tone_size);
+
+  ASSERT_TRUE(held.Open());
+  held.HoldBackgroundDecoding(true);
+  const int noise = held.Load(kNoise, 3);
+  const int tone = held.Load(kTone, 3);
+  Wait(300);  // time enough for a loader that ignored the hold
+  EXPECT_TRUE(decoded_so_far().empty());
+
+  ASSERT_EQ(held.Play(tone, kPlayOnce, true), 0);
+  EXPECT_EQ(decoded_so_far(), std::vector<std::size_t>{tone_size});
+
+  held.HoldBackgroundDecoding(false);
+  held.FinishLoading();
+  EXPECT_EQ(decoded_so_far(), (std::vector<std::size_t>{tone_size, noise_size}));
+  EXPECT_EQ(held.Play(noise, kPlayOnce, true), 0);
 }
 
 TEST_F(SoundOutputTest, UnreadableFilesGiveNoHandleAndLogTheirAbsolutePath) {

@@ -13,9 +13,12 @@ std::optional<FramePacer::Clock::time_point> FramePacer::UpcomingDeadline(Clock:
 
 FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point now) {
   const auto upcoming = UpcomingDeadline(now);
-  // Stalled: what the fresh schedule leaves out is counted as skipped.
-  if (started_ && !upcoming) skipped_ += now - deadline_;
-  deadline_ = upcoming.value_or(now + kRefreshPeriod);
+  // Stalled: how far the fresh schedule moves on from the slot it missed is
+  // counted as skipped.
+  if (started_ && !upcoming) skipped_ += now - (deadline_ + kRefreshPeriod);
+  // A fresh schedule shows its first frame at once: there is nothing to keep
+  // pace with yet, and the title shows a period sooner.
+  deadline_ = upcoming.value_or(now);
   started_ = true;
   return deadline_;
 }

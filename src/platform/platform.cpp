@@ -125,6 +125,9 @@ int InitPlatform() {
   p.keys = {};
   p.random.Seed(ClockSeed());
   p.sound.Open();
+  // The title's first frame and jingle come first; the other sounds decode
+  // once that frame is on screen.
+  p.sound.HoldBackgroundDecoding(true);
   return 0;
 }
 
@@ -188,6 +191,7 @@ void Flip() {
   if (!p.first_frame_shown) {
     // The monotonic stamp lets a measuring script time exec → first frame.
     p.first_frame_shown = true;
+    p.sound.HoldBackgroundDecoding(false);
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     LogLine("First frame shown (monotonic clock " +
             std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + " us)");

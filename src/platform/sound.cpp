@@ -91,6 +91,7 @@ struct SoundSystem::Impl {
   std::condition_variable decode_done;
   std::deque<Sound*> queue;
   std::atomic<bool> stopping{false};
+  bool background_held = false;  // under `lock`
   std::atomic<int> unreported_failures{0};
   std::thread loader;
 
@@ -119,7 +120,7 @@ struct SoundSystem::Impl {
   void RunLoader() {
     std::unique_lock<std::mutex> held(lock);
     for (;;) {
-      work_queued.wait(held, [&] { return stopping.load() || !queue.empty(); });
+      work_queued.wait(held, [&] { return stopping.load() || (!background_held && !queue.empty()); });
       if (stopping) return;
       Sound* sound = queue.front();
       queue.pop_front();
@@ -296,6 +297,14 @@ int SoundSystem::Load(const std::filesystem::path& path, int playback_buffers) {
 void SoundSystem::FinishLoading() {
   for (int handle = 0; handle < static_cast<int>(impl_->sounds.size()); ++handle) impl_->Settle(handle);
   ReportFailedLoads();
+}
+
+void SoundSystem::HoldBackgroundDecoding(bool held) {
+  {
+    const std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->background_held = held;
+  }
+  impl_->work_queued.notify_all();
 }
 
 void SoundSystem::ReportFailedLoads() { impl_->ReportFailures(); }

@@ -50,6 +50,11 @@ class SoundSystem {
   // Waits until every sound loaded so far is decoded (or has failed).
   void FinishLoading();
 
+  // While held, the loader thread starts no decoding, so the sounds queued
+  // behind the first one played never compete with the first frame; a play
+  // meanwhile decodes its own sound at once, as FinishLoading does.
+  void HoldBackgroundDecoding(bool held);
+
   // Logs, once each, the sounds whose decoding failed since the last call.
   // Called from the game's thread, which owns the log.
   void ReportFailedLoads();
