@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/display_loss.h"
 #include "platform/controllers.h"
@@ -20,6 +19,7 @@
 #include "platform/screenshots.h"
 #include "platform/sound.h"
 #include "platform/termination.h"
+#include "platform/wait_until.h"
 #include "platform/window_presenter.h"
 #include "platform/window_shown.h"
 
@@ -88,7 +88,7 @@ class SdlHost final : public Host {
     // Wait here rather than after the tick's flips, so the keys are read just
     // in time for the frame that shows what they did.
     auto now = FramePacer::Clock::now();
-    std::this_thread::sleep_until(key_reads_.ReadTime(pacer_.UpcomingDeadline(now), now));
+    WaitUntil(key_reads_.ReadTime(pacer_.UpcomingDeadline(now), now));
     read_at_ = FramePacer::Clock::now();
     first_flip_of_tick_ = true;
     if (log_presents_) LogLine("read " + MicrosecondStamp(read_at_));
@@ -113,7 +113,7 @@ class SdlHost final : public Host {
     screenshot_asked_ = false;
     if (first_flip_of_tick_) key_reads_.RecordCost(FramePacer::Clock::now() - read_at_);
     first_flip_of_tick_ = false;
-    std::this_thread::sleep_until(deadline);
+    WaitUntil(deadline);
     if (show && presenter_) {
       presenter_->Show();
       repaint_ = false;
@@ -195,6 +195,7 @@ class SdlHost final : public Host {
         focused_ = true;
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:  // a browser tab in the background
         minimised_ = true;
         break;
       case SDL_WINDOWEVENT_RESTORED:

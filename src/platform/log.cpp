@@ -7,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/log_echo.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,7 +81,9 @@ void DiagnosticLog::WriteCount(Clock::time_point now) {
 void DiagnosticLog::Write(const std::string& text, Clock::time_point now) {
   if (file_ == nullptr) return;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_);
-  const std::string line = std::to_string(ms.count()) + ':' + text + "\r\n";
+  const std::string stamped = std::to_string(ms.count()) + ':' + text;
+  EchoLogLine(stamped);
+  const std::string line = stamped + "\r\n";
   errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
     GiveUp("write", SystemReason(errno));

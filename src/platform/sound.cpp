@@ -19,11 +19,11 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/asset_file.h"
+#include "platform/background_thread.h"
 #include "platform/isolated_decode.h"
 #include "platform/log.h"
 #include "platform/ogg_layout.h"
@@ -134,11 +134,8 @@ struct SoundSystem::Impl {
 
   void StartLoader() {
     if (loader.joinable()) return;
-    try {
-      loader = std::thread([this] { RunLoader(); });
-    } catch (const std::system_error&) {
-      // No thread: each sound is decoded when first played instead.
-    }
+    // With no thread, each sound is decoded when first played instead.
+    StartBackgroundThread(loader, [this] { RunLoader(); });
   }
 
   void StopLoader() {

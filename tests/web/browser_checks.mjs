@@ -1,0 +1,196 @@
+// Checks of the browser build in a real (headless) Chromium: the page is
+// served on 127.0.0.1 from the build folder, and the game is judged by its
+// canvas pixels, its console log and its audio context.
+//
+//   node browser_checks.mjs BUILD_WEB_FOLDER TITLE_FRAME.png ASSETS_FOLDER
+//
+// Prints one line per check and exits non-zero if any failed.
+import { createServer } from "node:http";
+import { readFileSync, statSync } from "node:fs";
+import { extname, join, normalize } from "node:path";
+import { inflateSync } from "node:zlib";
+import { chromium } from "playwright-core";
+
+const [buildFolder, titleFramePath, assetsFolder] = process.argv.slice(2);
+const WIDTH = 640, HEIGHT = 480;
+const HUD_LEFT_BOX = [0, 0, 100, 16];
+const PLAYER_ROW = 400, PLAYER_STEP = 14;
+
+// --- pictures: RGB bytes, WIDTH x HEIGHT --------------------------------
+
+// Our own PNG writer's files: one IDAT, 8-bit RGB, every row unfiltered.
+function readOurPng(path) {
+  const png = readFileSync(path);
+  let at = 8, idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+    if (type === "IDAT") idat.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+  for (let y = 0; y < HEIGHT; ++y) raw.copy(rgb, y * WIDTH * 3, y * (WIDTH * 3 + 1) + 1, (y + 1) * (WIDTH * 3 + 1));
+  return rgb;
+}
+
+// An uncompressed 24-bit bottom-up BMP (the sprites), as RGB rows top to bottom.
+function readBmp24(path) {
+  const bmp = readFileSync(path);
+  const offset = bmp.readUInt32LE(10), width = bmp.readInt32LE(18), height = bmp.readInt32LE(22);
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const rows = [];
+  for (let y = 0; y < height; ++y) {
+    const from = offset + (height - 1 - y) * stride, row = Buffer.alloc(width * 3);
+    for (let x = 0; x < width; ++x) {
+      row[x * 3] = bmp[from + x * 3 + 2];
+      row[x * 3 + 1] = bmp[from + x * 3 + 1];
+      row[x * 3 + 2] = bmp[from + x * 3];
+    }
+    rows.push(row);
+  }
+  return { width, height, rows };
+}
+
+async function canvasRgb(page) {
+  const rgba = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    return Array.from(data);
+  });
+  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+    rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
+  }
+  return rgb;
+}
+
+function differing(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++count;
+  return count;
+}
+
+function whitePixels(rgb, [x0, y0, x1, y1]) {
+  let count = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * WIDTH + x) * 3;
+      if (rgb[i] === 255 && rgb[i + 1] === 255 && rgb[i + 2] === 255) ++count;
+    }
+  return count;
+}
+
+// The x where the sprite's rows appear unchanged on row y (most of them), or null.
+function findSprite(rgb, sprite, y) {
+  let best = null, bestRows = 0;
+  for (let x = 0; x + sprite.width <= WIDTH; ++x) {
+    let rows = 0;
+    for (let r = 0; r < sprite.height; ++r) {
+      const from = ((y + r) * WIDTH + x) * 3;
+      if (rgb.subarray(from, from + sprite.width * 3).equals(sprite.rows[r])) ++rows;
+    }
+    if (rows > bestRows) { best = x; bestRows = rows; }
+  }
+  return bestRows >= 48 ? best : null;
+}
+
+// --- the page, served as any static server would ------------------------
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname)));
+    try {
+      if (!path.startsWith(folder) || !statSync(path).isFile()) throw new Error("not found");
+      response.writeHead(200, { "Content-Type": TYPES[extname(path)] || "application/octet-stream" });
+      response.end(readFileSync(path));
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// --- the checks ----------------------------------------------------------
+
+const results = [];
+function check(name, passed, figures) {
+  results.push(passed);
+  console.log(`[${passed ? "PASS" : "FAIL"}] ${name}: ${figures}`);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const server = await serve(normalize(buildFolder));
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync"],
+});
+const consoleLines = [], errors = [];
+try {
+  const page = await browser.newPage({ viewport: { width: 800, height: 620 } });
+  page.on("console", (message) => {
+    consoleLines.push({ at: Date.now(), text: message.text() });
+    if (message.type() === "error") errors.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(`http://127.0.0.1:${server.address().port}/pellatine.html?log_flips`);
+
+  // 1: the title, pixel for pixel as the native game draws its first title frame.
+  const expected = readOurPng(titleFramePath);
+  let title = null, off = -1;
+  for (const deadline = Date.now() + 20000; Date.now() < deadline; await sleep(250)) {
+    title = await canvasRgb(page);
+    off = differing(title, expected);
+    if (off === 0) break;
+  }
+  check("title", off === 0, `${off} pixels differ from the native first title frame`);
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  check("focus", focused === "canvas", `focused element on load: ${focused}`);
+
+  // 2: the first key press unlocks the audio; Space starts the battle.
+  await page.keyboard.down("Space");
+  await sleep(150);
+  await page.keyboard.up("Space");
+  let audio = null, hud = 0;
+  for (const deadline = Date.now() + 5000; Date.now() < deadline; await sleep(200)) {
+    audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    hud = whitePixels(await canvasRgb(page), HUD_LEFT_BOX);
+    if (audio === "running" && hud > 0) break;
+  }
+  check("audio", audio === "running", `audio context after the first key press: ${audio}`);
+  check("battle", hud > 0, `HUD white pixels top-left after Space: ${hud}`);
+
+  // 3: holding Right moves the player by 14 pixels a tick.
+  const player = readBmp24(join(assetsFolder, "samura.bmp"));
+  const before = findSprite(await canvasRgb(page), player, PLAYER_ROW);
+  await page.keyboard.down("ArrowRight");
+  await sleep(300);
+  await page.keyboard.up("ArrowRight");
+  await sleep(200);
+  const after = findSprite(await canvasRgb(page), player, PLAYER_ROW);
+  const moved = before !== null && after !== null ? after - before : null;
+  check("movement", moved > 0 && moved % PLAYER_STEP === 0,
+        `player at x=${before}, after holding Right 0.3 s at x=${after} (${moved} px, ${moved / PLAYER_STEP} ticks)`);
+  const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY]);
+  check("no scrolling", scrolled[0] === 0 && scrolled[1] === 0, `page scrolled to ${scrolled}`);
+
+  // 4: the pace, from the game's own log stamps of its flips over 5 s or more.
+  await sleep(6000);
+  const flips = consoleLines.map((line) => /^(\d+):flips: (\d+)$/.exec(line.text)).filter(Boolean)
+    .map((m) => [Number(m[1]), Number(m[2])]);
+  const [first, last] = [flips[0], flips[flips.length - 1]];
+  const rate = flips.length >= 2 ? ((last[1] - first[1]) / 2) / ((last[0] - first[0]) / 1000) : 0;
+  check("pace", Math.abs(rate - 30) <= 0.6 && last[0] - first[0] >= 5000,
+        `${rate.toFixed(2)} ticks/s over ${flips.length >= 2 ? last[0] - first[0] : 0} ms of log stamps`);
+
+  check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
+} finally {
+  await browser.close();
+  server.close();
+}
+const failed = results.filter((passed) => !passed).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
