@@ -1,11 +1,14 @@
-# The browser build (Emscripten, see scripts/web/): SDL2 and SDL2_mixer as
-# static libraries from their own CMake packages, built from Debian's
-# sources; the game becomes pellatine.html + .js + .wasm + .data.
+# The browser build (Emscripten, see scripts/web/): SDL2, SDL2_mixer and
+# libvorbisfile as static libraries from their own CMake packages, built from
+# Debian's sources; no threads; the game becomes pellatine.html + .js +
+# .wasm + .data.
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
-find_package(ZLIB REQUIRED)
 add_library(pellatine_sdl INTERFACE)
 target_link_libraries(pellatine_sdl INTERFACE SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
+find_package(Vorbis CONFIG REQUIRED)
+add_library(pellatine_vorbisfile INTERFACE)
+target_link_libraries(pellatine_vorbisfile INTERFACE Vorbis::vorbisfile)
 
 # Only the game itself goes to the browser.
 set(PELLATINE_TESTS OFF CACHE BOOL "Build the tests" FORCE)
@@ -21,7 +24,8 @@ function(pellatine_web_page target)
     -sASYNCIFY
     -sALLOW_MEMORY_GROWTH
     -sMINIFY_HTML=0
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    # Read from a file: a '$' on the link line does not survive CMake's link script.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web-library-functions.txt
     "-sEXPORTED_RUNTIME_METHODS=['ENV']"
     --preload-file ${PROJECT_SOURCE_DIR}/Vorlane@/Vorlane
     --shell-file ${PROJECT_SOURCE_DIR}/packaging/web/shell.html)

@@ -26,7 +26,8 @@ const std::uint8_t* StoredRow(std::span<const std::uint8_t> file, const BmpHeade
 }
 
 Bgr24Rows RowsOf(std::span<const std::uint8_t> file, const BmpHeader& header) {
-  const std::ptrdiff_t step = header.top_down ? header.row_bytes : -header.row_bytes;
+  // A row fits in the file, so its size fits a pointer difference on 32-bit systems too.
+  const auto step = static_cast<std::ptrdiff_t>(header.top_down ? header.row_bytes : -header.row_bytes);
   return {StoredRow(file, header, 0), step, header.width, header.height};
 }
 
