@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display_loss.h"
 #include "platform/controllers.h"
+#include "platform/display_loss.h"
 #include "platform/frame_pacer.h"
 #include "platform/host.h"
 #include "platform/keys.h"

@@ -4,7 +4,8 @@
 //
 // Loading is split in two: the game's thread checks the file and hands out
 // the handle and channels in load order; the loader thread decodes (each
-// file in a child process) while the game runs. A sound's state, its file
+// file in a child process) while the game runs, or, with no thread, the
+// load itself decodes. A sound's state, its file
 // bytes and its samples are guarded by `lock`; the chunk, the channels and
 // the list of sounds belong to the game's thread alone.
 #include "platform/sound.h"
@@ -132,10 +133,9 @@ struct SoundSystem::Impl {
     }
   }
 
-  void StartLoader() {
-    if (loader.joinable()) return;
-    // With no thread, each sound is decoded when first played instead.
-    StartBackgroundThread(loader, [this] { RunLoader(); });
+  // False when there is no loader thread (the browser build has no threads).
+  bool StartLoader() {
+    return loader.joinable() || StartBackgroundThread(loader, [this] { RunLoader(); });
   }
 
   void StopLoader() {
@@ -225,9 +225,15 @@ struct SoundSystem::Impl {
       const std::lock_guard<std::mutex> hold(lock);
       queue.push_back(queued);
     }
-    StartLoader();
-    work_queued.notify_one();
-    return static_cast<int>(sounds.size()) - 1;
+    const int handle = static_cast<int>(sounds.size()) - 1;
+    if (StartLoader()) {
+      work_queued.notify_one();
+    } else {
+      // No thread: decoded now, while the game loads, rather than stalling
+      // a running game when first played.
+      Settle(handle);
+    }
+    return handle;
   }
 };
 

@@ -7,7 +7,9 @@
 // isolated_decode.h), while the game runs on. A play or stop of a sound
 // still decoding waits for it; one the loader has not started on yet is
 // decoded at once by the caller, so the first sound the game plays (the
-// title jingle) never waits behind the others. A sound whose decoding fails logs why and acts as handle -1.
+// title jingle) never waits behind the others. Where no thread can be
+// started (the browser build has none), each sound is decoded in its load
+// instead, in the game's own process. A sound whose decoding fails logs why and acts as handle -1.
 //
 // With no audio device the system stays closed: loads return -1 and plays do
 // nothing, and the game runs on silently.

@@ -51,12 +51,17 @@ function readBmp24(path) {
   return { width, height, rows };
 }
 
+// The canvas as RGB bytes; handed over as base64, which costs the page far
+// less time than a long array would.
 async function canvasRgb(page) {
-  const rgba = await page.evaluate(() => {
+  const base64 = await page.evaluate(() => {
     const canvas = document.getElementById("canvas");
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    return Array.from(data);
+    let text = "";
+    for (let at = 0; at < data.length; at += 0x8000) text += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
+    return btoa(text);
   });
+  const rgba = Buffer.from(base64, "base64");
   const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
   for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
     rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
@@ -80,18 +85,23 @@ function whitePixels(rgb, [x0, y0, x1, y1]) {
   return count;
 }
 
-// The x where the sprite's rows appear unchanged on row y (most of them), or null.
+// The x where the sprite is drawn with its top on row y, or null: every one
+// of its pixels that is not the black colour key must be there unchanged.
 function findSprite(rgb, sprite, y) {
-  let best = null, bestRows = 0;
-  for (let x = 0; x + sprite.width <= WIDTH; ++x) {
-    let rows = 0;
-    for (let r = 0; r < sprite.height; ++r) {
-      const from = ((y + r) * WIDTH + x) * 3;
-      if (rgb.subarray(from, from + sprite.width * 3).equals(sprite.rows[r])) ++rows;
+  const opaque = [];
+  for (let r = 0; r < sprite.height; ++r)
+    for (let c = 0; c < sprite.width; ++c) {
+      const p = sprite.rows[r].subarray(c * 3, c * 3 + 3);
+      if (p[0] || p[1] || p[2]) opaque.push([r, c, p[0], p[1], p[2]]);
     }
-    if (rows > bestRows) { best = x; bestRows = rows; }
+  for (let x = 0; x + sprite.width <= WIDTH; ++x) {
+    const fits = opaque.every(([r, c, red, green, blue]) => {
+      const i = ((y + r) * WIDTH + x + c) * 3;
+      return rgb[i] === red && rgb[i + 1] === green && rgb[i + 2] === blue;
+    });
+    if (fits) return x;
   }
-  return bestRows >= 48 ? best : null;
+  return null;
 }
 
 // --- the page, served as any static server would ------------------------
@@ -129,8 +139,21 @@ const browser = await chromium.launch({
          "--disable-component-update", "--disable-sync"],
 });
 const consoleLines = [], errors = [];
+// The game's own log lines (the console echoes them as "<ms>:<text>").
+const logged = (text, since = 0) => consoleLines.some((line) => line.at >= since && line.text.endsWith(`:${text}`));
+const flipCounts = (since, until = Infinity) => consoleLines.filter((line) => line.at >= since && line.at < until)
+  .map((line) => /^(\d+):flips: (\d+)$/.exec(line.text)).filter(Boolean).map((m) => [Number(m[1]), Number(m[2])]);
 try {
-  const page = await browser.newPage({ viewport: { width: 800, height: 620 } });
+  // A window lower than the page, so keys that scroll would show it.
+  const page = await browser.newPage({ viewport: { width: 800, height: 400 } });
+  // A headless browser lets audio start at once; a desktop one keeps it
+  // suspended until the player does something. Do as the desktop does.
+  await page.addInitScript(() => {
+    const Native = window.AudioContext;
+    window.AudioContext = class extends Native {
+      constructor(...options) { super(...options); this.suspend(); }
+    };
+  });
   page.on("console", (message) => {
     consoleLines.push({ at: Date.now(), text: message.text() });
     if (message.type() === "error") errors.push(message.text());
@@ -140,15 +163,16 @@ try {
 
   // 1: the title, pixel for pixel as the native game draws its first title frame.
   const expected = readOurPng(titleFramePath);
-  let title = null, off = -1;
+  let off = -1;
   for (const deadline = Date.now() + 20000; Date.now() < deadline; await sleep(250)) {
-    title = await canvasRgb(page);
-    off = differing(title, expected);
+    off = differing(await canvasRgb(page), expected);
     if (off === 0) break;
   }
   check("title", off === 0, `${off} pixels differ from the native first title frame`);
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   check("focus", focused === "canvas", `focused element on load: ${focused}`);
+  const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  const audioBefore = await audioState();
 
   // 2: the first key press unlocks the audio; Space starts the battle.
   await page.keyboard.down("Space");
@@ -156,11 +180,12 @@ try {
   await page.keyboard.up("Space");
   let audio = null, hud = 0;
   for (const deadline = Date.now() + 5000; Date.now() < deadline; await sleep(200)) {
-    audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    audio = await audioState();
     hud = whitePixels(await canvasRgb(page), HUD_LEFT_BOX);
     if (audio === "running" && hud > 0) break;
   }
-  check("audio", audio === "running", `audio context after the first key press: ${audio}`);
+  check("audio", audioBefore === "suspended" && audio === "running",
+        `audio context before any key: ${audioBefore}, after the first key press: ${audio}`);
   check("battle", hud > 0, `HUD white pixels top-left after Space: ${hud}`);
 
   // 3: holding Right moves the player by 14 pixels a tick.
@@ -177,14 +202,39 @@ try {
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY]);
   check("no scrolling", scrolled[0] === 0 && scrolled[1] === 0, `page scrolled to ${scrolled}`);
 
-  // 4: the pace, from the game's own log stamps of its flips over 5 s or more.
-  await sleep(6000);
-  const flips = consoleLines.map((line) => /^(\d+):flips: (\d+)$/.exec(line.text)).filter(Boolean)
-    .map((m) => [Number(m[1]), Number(m[2])]);
+  // 4: a page without focus, or hidden, holds the game (no flips) until it is back.
+  for (const [name, leave, comeBack] of [
+    ["no focus", () => window.dispatchEvent(new FocusEvent("blur")),
+                 () => window.dispatchEvent(new FocusEvent("focus"))],
+    ["hidden tab", () => {
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, () => {
+      Object.defineProperty(document, "hidden", { value: false, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }]]) {
+    const left = Date.now();
+    await page.evaluate(leave);
+    await sleep(2500);
+    const back = Date.now();
+    await page.evaluate(comeBack);
+    await sleep(1500);
+    const held = logged("window inactive: holding the game", left), resumed = logged("window active again", back);
+    // A second without flips is well past the last line before leaving.
+    const flipsWhileAway = flipCounts(left + 1000, back);
+    check(name, held && resumed && flipsWhileAway.length === 0,
+          `held: ${held}, flip lines while away: ${flipsWhileAway.length}, active again: ${resumed}`);
+  }
+
+  // 5: the pace, from the game's own log stamps of its flips, over 5 s and more
+  // in which nothing else asks anything of the page.
+  const quiet = Date.now();
+  await sleep(7500);
+  const flips = flipCounts(quiet + 300);
   const [first, last] = [flips[0], flips[flips.length - 1]];
-  const rate = flips.length >= 2 ? ((last[1] - first[1]) / 2) / ((last[0] - first[0]) / 1000) : 0;
-  check("pace", Math.abs(rate - 30) <= 0.6 && last[0] - first[0] >= 5000,
-        `${rate.toFixed(2)} ticks/s over ${flips.length >= 2 ? last[0] - first[0] : 0} ms of log stamps`);
+  const span = flips.length >= 2 ? last[0] - first[0] : 0;
+  const rate = span > 0 ? (last[1] - first[1]) / 2 / (span / 1000) : 0;
+  check("pace", Math.abs(rate - 30) <= 0.6 && span >= 5000, `${rate.toFixed(2)} ticks/s over ${span} ms of log stamps`);
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {
