@@ -5,11 +5,10 @@
 //   node browser_checks.mjs BUILD_WEB_FOLDER TITLE_FRAME.png ASSETS_FOLDER
 //
 // Prints one line per check and exits non-zero if any failed.
-import { createServer } from "node:http";
-import { readFileSync, statSync } from "node:fs";
-import { extname, join, normalize } from "node:path";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { inflateSync } from "node:zlib";
-import { chromium } from "playwright-core";
+import { flipCounts, openGamePage, sleep } from "./page_session.mjs";
 
 const [buildFolder, titleFramePath, assetsFolder] = process.argv.slice(2);
 const WIDTH = 640, HEIGHT = 480;
@@ -104,25 +103,6 @@ function findSprite(rgb, sprite, y) {
   return null;
 }
 
-// --- the page, served as any static server would ------------------------
-
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-function serve(folder) {
-  const server = createServer((request, response) => {
-    const path = normalize(join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname)));
-    try {
-      if (!path.startsWith(folder) || !statSync(path).isFile()) throw new Error("not found");
-      response.writeHead(200, { "Content-Type": TYPES[extname(path)] || "application/octet-stream" });
-      response.end(readFileSync(path));
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
 // --- the checks ----------------------------------------------------------
 
 const results = [];
@@ -130,37 +110,13 @@ function check(name, passed, figures) {
   results.push(passed);
   console.log(`[${passed ? "PASS" : "FAIL"}] ${name}: ${figures}`);
 }
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const server = await serve(normalize(buildFolder));
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
-const consoleLines = [], errors = [];
+// A window lower than the page, so keys that scroll would show it.
+const session = await openGamePage(buildFolder, { viewport: { width: 800, height: 400 } });
+const { page, consoleLines, errors } = session;
 // The game's own log lines (the console echoes them as "<ms>:<text>").
 const logged = (text, since = 0) => consoleLines.some((line) => line.at >= since && line.text.endsWith(`:${text}`));
-const flipCounts = (since, until = Infinity) => consoleLines.filter((line) => line.at >= since && line.at < until)
-  .map((line) => /^(\d+):flips: (\d+)$/.exec(line.text)).filter(Boolean).map((m) => [Number(m[1]), Number(m[2])]);
 try {
-  // A window lower than the page, so keys that scroll would show it.
-  const page = await browser.newPage({ viewport: { width: 800, height: 400 } });
-  // A headless browser lets audio start at once; a desktop one keeps it
-  // suspended until the player does something. Do as the desktop does.
-  await page.addInitScript(() => {
-    const Native = window.AudioContext;
-    window.AudioContext = class extends Native {
-      constructor(...options) { super(...options); this.suspend(); }
-    };
-  });
-  page.on("console", (message) => {
-    consoleLines.push({ at: Date.now(), text: message.text() });
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(`http://127.0.0.1:${server.address().port}/pellatine.html?log_flips`);
-
   // 1: the title, pixel for pixel as the native game draws its first title frame.
   const expected = readOurPng(titleFramePath);
   let off = -1;
@@ -221,7 +177,7 @@ try {
     await sleep(1500);
     const held = logged("window inactive: holding the game", left), resumed = logged("window active again", back);
     // A second without flips is well past the last line before leaving.
-    const flipsWhileAway = flipCounts(left + 1000, back);
+    const flipsWhileAway = flipCounts(consoleLines, left + 1000, back);
     check(name, held && resumed && flipsWhileAway.length === 0,
           `held: ${held}, flip lines while away: ${flipsWhileAway.length}, active again: ${resumed}`);
   }
@@ -230,7 +186,7 @@ try {
   // in which nothing else asks anything of the page.
   const quiet = Date.now();
   await sleep(7500);
-  const flips = flipCounts(quiet + 300);
+  const flips = flipCounts(consoleLines, quiet + 300);
   const [first, last] = [flips[0], flips[flips.length - 1]];
   const span = flips.length >= 2 ? last[0] - first[0] : 0;
   const rate = span > 0 ? (last[1] - first[1]) / 2 / (span / 1000) : 0;
@@ -238,8 +194,7 @@ try {
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {
-  await browser.close();
-  server.close();
+  await session.close();
 }
 const failed = results.filter((passed) => !passed).length;
 console.log(`${results.length - failed} passed, ${failed} failed`);
