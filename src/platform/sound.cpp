@@ -4,10 +4,10 @@
 //
 // Loading is split in two: the game's thread checks the file and hands out
 // the handle and channels in load order; the loader thread decodes (each
-// file in a child process) while the game runs, or, with no thread, the
-// load itself decodes. A sound's state, its file
-// bytes and its samples are guarded by `lock`; the chunk, the channels and
-// the list of sounds belong to the game's thread alone.
+// file in a child process) while the game runs; with no thread, the game's
+// thread decodes them when the hold on background decoding ends. A sound's
+// state, its file bytes and its samples are guarded by `lock`; the chunk,
+// the channels and the list of sounds belong to the game's thread alone.
 #include "platform/sound.h"
 
 #include <SDL.h>
@@ -225,15 +225,9 @@ struct SoundSystem::Impl {
       const std::lock_guard<std::mutex> hold(lock);
       queue.push_back(queued);
     }
-    const int handle = static_cast<int>(sounds.size()) - 1;
-    if (StartLoader()) {
-      work_queued.notify_one();
-    } else {
-      // No thread: decoded now, while the game loads, rather than stalling
-      // a running game when first played.
-      Settle(handle);
-    }
-    return handle;
+    StartLoader();
+    work_queued.notify_one();
+    return static_cast<int>(sounds.size()) - 1;
   }
 };
 
@@ -308,6 +302,9 @@ void SoundSystem::HoldBackgroundDecoding(bool held) {
     impl_->background_held = held;
   }
   impl_->work_queued.notify_all();
+  // With no loader thread, the game's thread decodes the rest now, once, so
+  // no first play stalls a running game later.
+  if (!held && !impl_->loader.joinable()) FinishLoading();
 }
 
 void SoundSystem::ReportFailedLoads() { impl_->ReportFailures(); }

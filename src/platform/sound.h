@@ -8,8 +8,9 @@
 // still decoding waits for it; one the loader has not started on yet is
 // decoded at once by the caller, so the first sound the game plays (the
 // title jingle) never waits behind the others. Where no thread can be
-// started (the browser build has none), each sound is decoded in its load
-// instead, in the game's own process. A sound whose decoding fails logs why and acts as handle -1.
+// started (the browser build has none), the game's own thread decodes what
+// is still queued when the hold on background decoding ends. A sound whose
+// decoding fails logs why and acts as handle -1.
 //
 // With no audio device the system stays closed: loads return -1 and plays do
 // nothing, and the game runs on silently.
