@@ -22,6 +22,7 @@ function(pellatine_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
     -sASYNCIFY
+    -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH
     -sMINIFY_HTML=0
     # Read from a file: a '$' on the link line does not survive CMake's link script.
