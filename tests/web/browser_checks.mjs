@@ -130,21 +130,33 @@ try {
   const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   const audioBefore = await audioState();
 
-  // 2: the first key press unlocks the audio; Space starts the battle.
-  await page.keyboard.down("Space");
-  await sleep(150);
-  await page.keyboard.up("Space");
-  let audio = null, hud = 0;
-  for (const deadline = Date.now() + 5000; Date.now() < deadline; await sleep(200)) {
+  // 2: the title's jingle, asked for while the audio was still suspended,
+  // starts when the first key (one the title ignores) lets the audio run,
+  // however long the title has waited: longer than the jingle lasts here.
+  await sleep(4000);
+  const peakBefore = await page.evaluate(() => window.audioPeak());
+  await page.keyboard.press("ArrowLeft");
+  let audio = null, peak = 0;
+  for (const deadline = Date.now() + 3000; Date.now() < deadline && peak < 0.01; await sleep(50)) {
     audio = await audioState();
-    hud = whitePixels(await canvasRgb(page), HUD_LEFT_BOX);
-    if (audio === "running" && hud > 0) break;
+    peak = await page.evaluate(() => window.audioPeak());
   }
   check("audio", audioBefore === "suspended" && audio === "running",
         `audio context before any key: ${audioBefore}, after the first key press: ${audio}`);
+  check("title jingle", peakBefore === 0 && peak >= 0.01,
+        `loudest sample before the first key ${peakBefore.toFixed(3)}, after it ${peak.toFixed(3)}`);
+
+  // 3: Space starts the battle.
+  await page.keyboard.down("Space");
+  await sleep(150);
+  await page.keyboard.up("Space");
+  let hud = 0;
+  for (const deadline = Date.now() + 5000; Date.now() < deadline && hud === 0; await sleep(200)) {
+    hud = whitePixels(await canvasRgb(page), HUD_LEFT_BOX);
+  }
   check("battle", hud > 0, `HUD white pixels top-left after Space: ${hud}`);
 
-  // 3: holding Right moves the player by 14 pixels a tick.
+  // 4: holding Right moves the player by 14 pixels a tick.
   const player = readBmp24(join(assetsFolder, "samura.bmp"));
   const before = findSprite(await canvasRgb(page), player, PLAYER_ROW);
   await page.keyboard.down("ArrowRight");
@@ -158,7 +170,7 @@ try {
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY]);
   check("no scrolling", scrolled[0] === 0 && scrolled[1] === 0, `page scrolled to ${scrolled}`);
 
-  // 4: a page without focus, or hidden, holds the game (no flips) until it is back.
+  // 5: a page without focus, or hidden, holds the game (no flips) until it is back.
   for (const [name, leave, comeBack] of [
     ["no focus", () => window.dispatchEvent(new FocusEvent("blur")),
                  () => window.dispatchEvent(new FocusEvent("focus"))],
@@ -169,20 +181,25 @@ try {
       Object.defineProperty(document, "hidden", { value: false, configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
     }]]) {
+    // The battle music loops all the while: silent while away, heard again after.
     const left = Date.now();
     await page.evaluate(leave);
-    await sleep(2500);
+    await sleep(1500);
+    const peakAway = await page.evaluate(() => window.audioPeak());
+    await sleep(1000);
     const back = Date.now();
     await page.evaluate(comeBack);
     await sleep(1500);
+    const peakBack = await page.evaluate(() => window.audioPeak());
     const held = logged("window inactive: holding the game", left), resumed = logged("window active again", back);
     // A second without flips is well past the last line before leaving.
     const flipsWhileAway = flipCounts(consoleLines, left + 1000, back);
-    check(name, held && resumed && flipsWhileAway.length === 0,
-          `held: ${held}, flip lines while away: ${flipsWhileAway.length}, active again: ${resumed}`);
+    check(name, held && resumed && flipsWhileAway.length === 0 && peakAway === 0 && peakBack >= 0.01,
+          `held: ${held}, flip lines while away: ${flipsWhileAway.length}, loudest sample while away ` +
+          `${peakAway.toFixed(3)}, active again: ${resumed}, loudest sample then ${peakBack.toFixed(3)}`);
   }
 
-  // 5: the pace, from the game's own log stamps of its flips, over 5 s and more
+  // 6: the pace, from the game's own log stamps of its flips, over 5 s and more
   // in which nothing else asks anything of the page.
   const quiet = Date.now();
   await sleep(7500);

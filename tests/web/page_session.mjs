@@ -41,11 +41,30 @@ export async function openGamePage(buildFolder, { viewport = { width: 800, heigh
   const consoleLines = [], errors = [];
   const page = await browser.newPage({ viewport });
   // A headless browser lets audio start at once; a desktop one keeps it
-  // suspended until the player does something. Do as the desktop does.
+  // suspended until the player does something. Do as the desktop does. And
+  // whatever goes to the speakers passes an analyser, so the checks can
+  // tell sound from silence: window.audioPeak() is the loudest sample of
+  // the last few milliseconds.
   await page.addInitScript(() => {
     const Native = window.AudioContext;
+    const connect = AudioNode.prototype.connect;
     window.AudioContext = class extends Native {
-      constructor(...options) { super(...options); this.suspend(); }
+      constructor(...options) {
+        super(...options);
+        this.suspend();
+        this.outputAnalyser = this.createAnalyser();
+        this.outputAnalyser.fftSize = 2048;
+        connect.call(this.outputAnalyser, this.destination);
+        window.audioPeak = () => {
+          const samples = new Float32Array(this.outputAnalyser.fftSize);
+          this.outputAnalyser.getFloatTimeDomainData(samples);
+          return samples.reduce((peak, sample) => Math.max(peak, Math.abs(sample)), 0);
+        };
+      }
+    };
+    AudioNode.prototype.connect = function (target, ...rest) {
+      const analyser = this.context.outputAnalyser;
+      return connect.call(this, analyser && target === this.context.destination ? analyser : target, ...rest);
     };
   });
   page.on("console", (message) => {
