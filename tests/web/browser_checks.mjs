@@ -1,6 +1,7 @@
 // Checks of the browser build in a real (headless) Chromium: the page is
 // served on 127.0.0.1 from the build folder, and the game is judged by its
-// canvas pixels, its console log and its audio context.
+// canvas pixels, its console log, its audio context and what it sends to the
+// speakers.
 //
 //   node browser_checks.mjs BUILD_WEB_FOLDER TITLE_FRAME.png ASSETS_FOLDER
 //
