@@ -1,5 +1,6 @@
-// Where screenshots go, what they are called, and writing them off the
-// game's thread.
+// Where screenshots go, what they are called, and writing one. Taking them
+// off the game's thread is screenshot_taker_threads.cpp (the browser's side
+// saves none).
 #include "platform/screenshots.h"
 
 #include <cstdio>

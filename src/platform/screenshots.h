@@ -25,7 +25,8 @@ std::filesystem::path SaveScreenshot(const PixelBuffer& frame, const std::filesy
                                      const std::tm& local_time, std::string& why);
 
 // Takes screenshots in the background: Take copies the frame and returns at
-// once; the log names each file written (or why it could not be).
+// once; the log names each file written (or why it could not be). In the
+// browser, with no pictures folder, the log only says none was saved.
 class ScreenshotTaker {
  public:
   ScreenshotTaker() = default;
