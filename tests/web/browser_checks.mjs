@@ -9,6 +9,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { inflateSync } from "node:zlib";
+import { cpus, loadavg } from "node:os";
 import { flipCounts, openGamePage, sleep } from "./page_session.mjs";
 
 const [buildFolder, titleFramePath, assetsFolder] = process.argv.slice(2);
@@ -16,8 +17,45 @@ const WIDTH = 640, HEIGHT = 480;
 const HUD_LEFT_BOX = [0, 0, 100, 16];
 const PLAYER_ROW = 400, PLAYER_STEP = 14;
 
-// --- pictures: RGB bytes, WIDTH x HEIGHT --------------------------------
+// --- the machine and the pace ------------------------------------------
+// How busy the machine is: more runnable tasks than cores, or tasks waiting
+// for a CPU a quarter of the time, means other work kept the game from it.
+function machineLoad() {
+  const perCore = loadavg()[0] / cpus().length;
+  let waiting = null;
+  try {
+    waiting = Number(/some avg10=([\d.]+)/.exec(readFileSync("/proc/pressure/cpu", "utf8"))[1]) / 100;
+  } catch {
+    waiting = null;
+  }
+  return { perCore, waiting, overloaded: perCore > 1.0 || (waiting !== null && waiting > 0.25) };
+}
 
+function describeLoad(load) {
+  return `load ${load.perCore.toFixed(2)} per core` +
+    (load.waiting === null ? "" : `, CPU waited for ${(load.waiting * 100).toFixed(0)}% of the last 10 s`) +
+    (load.overloaded ? " (overloaded)" : "");
+}
+
+// 7.5 s of the page left alone: ticks run (two flips each) and ticks skipped
+// by the pacer's logged restarts, from the game's own stamps.
+async function measurePace(consoleLines) {
+  const quiet = Date.now();
+  await sleep(7500);
+  const flips = flipCounts(consoleLines, quiet + 300);
+  const [first, last] = [flips[0], flips[flips.length - 1]];
+  const span = flips.length >= 2 ? last[0] - first[0] : 0;
+  const ticks = span > 0 ? (last[1] - first[1]) / 2 : 0;
+  let skippedUs = 0;
+  for (const line of consoleLines) {
+    const match = /^(\d+):pacer restarted: skipped (\d+) us$/.exec(line.text);
+    if (match && span > 0 && Number(match[1]) > first[0] && Number(match[1]) <= last[0]) skippedUs += Number(match[2]);
+  }
+  const rate = span > 0 ? ticks / (span / 1000) : 0;
+  return { span, ticks, rate, skipped: (skippedUs / 1e6) * 30, rateOk: Math.abs(rate - 30) <= 0.6, load: machineLoad() };
+}
+
+// --- pictures: RGB bytes, WIDTH x HEIGHT --------------------------------
 // Our own PNG writer's files: one IDAT, 8-bit RGB, every row unfiltered.
 function readOurPng(path) {
   const png = readFileSync(path);
@@ -201,14 +239,27 @@ try {
   }
 
   // 6: the pace, from the game's own log stamps of its flips, over 5 s and more
-  // in which nothing else asks anything of the page.
-  const quiet = Date.now();
-  await sleep(7500);
-  const flips = flipCounts(consoleLines, quiet + 300);
-  const [first, last] = [flips[0], flips[flips.length - 1]];
-  const span = flips.length >= 2 ? last[0] - first[0] : 0;
-  const rate = span > 0 ? (last[1] - first[1]) / 2 / (span / 1000) : 0;
-  check("pace", Math.abs(rate - 30) <= 0.6 && span >= 5000, `${rate.toFixed(2)} ticks/s over ${span} ms of log stamps`);
+  // in which nothing else asks anything of the page. Every tick is either run
+  // or, after a stall the machine caused, skipped and logged, so run + skipped
+  // = elapsed x 30 on any machine; the plain rate is judged where the machine
+  // was not overloaded, and one measured on an overloaded machine is said so
+  // and taken once more.
+  let pace;
+  for (let attempt = 1; attempt <= 2; ++attempt) {
+    pace = await measurePace(consoleLines);
+    console.log(`  pace, try ${attempt}: ${pace.ticks} ticks over ${pace.span} ms of log stamps (${pace.rate.toFixed(2)} ` +
+                `ticks/s), ${pace.skipped.toFixed(1)} ticks skipped by pacer restarts; ${describeLoad(pace.load)}`);
+    if (pace.rateOk || !pace.load.overloaded) break;
+    if (attempt === 1) console.log("  the machine was overloaded while this was measured: measuring once more");
+  }
+  const elapsedTicks = (pace.span / 1000) * 30;
+  check("pace accounted", pace.span >= 5000 && Math.abs(pace.ticks + pace.skipped - elapsedTicks) <= 1,
+        `${pace.ticks} run + ${pace.skipped.toFixed(1)} skipped against ${elapsedTicks.toFixed(1)} ticks elapsed`);
+  if (pace.rateOk || !pace.load.overloaded) {
+    check("pace", pace.rateOk, `${pace.rate.toFixed(2)} ticks/s over ${pace.span} ms of log stamps`);
+  } else {
+    console.log(`  the plain rate (${pace.rate.toFixed(2)} ticks/s) is not judged: the machine was overloaded on both tries`);
+  }
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {
