@@ -133,9 +133,10 @@ struct SoundSystem::Impl {
     }
   }
 
-  // False when there is no loader thread (the browser build has no threads).
-  bool StartLoader() {
-    return loader.joinable() || StartBackgroundThread(loader, [this] { RunLoader(); });
+  // Where no thread can be started (the browser build has none) there is no
+  // loader: what is queued is decoded when played or when the hold ends.
+  void StartLoader() {
+    if (!loader.joinable()) StartBackgroundThread(loader, [this] { RunLoader(); });
   }
 
   void StopLoader() {
