@@ -175,11 +175,13 @@ try {
   await sleep(4000);
   const peakBefore = await page.evaluate(() => window.audioPeak());
   await page.keyboard.press("ArrowLeft");
-  let audio = null, peak = 0;
+  let peak = 0;
   for (const deadline = Date.now() + 3000; Date.now() < deadline && peak < 0.01; await sleep(50)) {
-    audio = await audioState();
     peak = await page.evaluate(() => window.audioPeak());
   }
+  // Read after the wait: a state read before the last peak can still say
+  // "suspended" from just before the context resumed.
+  const audio = await audioState();
   check("audio", audioBefore === "suspended" && audio === "running",
         `audio context before any key: ${audioBefore}, after the first key press: ${audio}`);
   check("title jingle", peakBefore === 0 && peak >= 0.01,
