@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/back_screen.h"
 #include "platform/controllers.h"
 #include "platform/host.h"
 #include "platform/sound.h"
@@ -111,6 +112,8 @@ class SdlHostControllerTest : public SdlHostTest {
     // dummy driver's window never gets it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SdlHostTest::SetUp();
+    // The host starts its controllers once it has shown a frame.
+    host_->Present(PixelBuffer(kScreenWidth, kScreenHeight), true);
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

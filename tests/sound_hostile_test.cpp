@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/decode_launcher.h"
 #include "platform/isolated_decode.h"
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -60,6 +61,37 @@ std::vector<fs::path> FuzzerFindings() {
 bool NoChildLeft() {
   int status = 0;
   return ::waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
+}
+
+// The two ways a decode is isolated: in a child the game forks itself, or
+// in one the decode launcher forks for it.
+class Isolation {
+ public:
+  explicit Isolation(bool through_launcher) : launcher_(through_launcher ? DecodeLauncher::Start() : nullptr) {
+    if (through_launcher) {
+      EXPECT_NE(launcher_, nullptr);
+    }
+  }
+  const char* name() const { return launcher_ ? "through the launcher" : "forked by the game"; }
+  DecodeStatus Decode(std::span<const std::uint8_t> file, const IsolationLimits& limits,
+                      const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm,
+                      DecodeFunction decode = DecodeOggToDevice) {
+    if (launcher_) return launcher_->Decode(file, kDevice, limits, cancel, pcm, decode);
+    return DecodeIsolated(file, kDevice, limits, cancel, pcm, decode);
+  }
+  // Ends the launcher, if there is one, and every decode it started.
+  void End() { launcher_.reset(); }
+
+ private:
+  std::unique_ptr<DecodeLauncher> launcher_;
+};
+
+// True while `pid` runs (a zombie has ended: where nothing reaps orphans,
+// one can stay listed).
+bool Running(pid_t pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t after_name = stat.rfind(')');
+  return after_name != std::string::npos && after_name + 2 < stat.size() && stat[after_name + 2] != 'Z';
 }
 
 class HostileSoundTest : public ::testing::Test {
@@ -181,56 +213,67 @@ TEST_F(HostileSoundTest, ACrashHangOrRunawayAllocationWhileDecodingLeavesTheGame
   };
   const std::vector<Fault> faults = {
       {"segmentation fault",
-       [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) {
+       [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) {
          std::raise(SIGSEGV);
          return DecodeStatus::kOk;
        },
        DecodeStatus::kCrashed},
       {"abort",
-       [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) -> DecodeStatus {
+       [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) -> DecodeStatus {
          std::abort();
        },
        DecodeStatus::kCrashed},
       {"hang",
-       [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) {
+       [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) {
          // Blocked rather than spinning, so the test costs the machine nothing.
          for (;;) ::pause();
          return DecodeStatus::kOk;
        },
        DecodeStatus::kTimedOut, 300},
       {"claims more samples than the cap",
-       [](std::span<const std::uint8_t>, const DeviceFormat& format, std::vector<std::uint8_t>& pcm) {
-         pcm.resize(MaxDecodedBytes(format) + 4);
+       [](std::span<const std::uint8_t>, const DeviceFormat& format, PcmSink& sink) {
+         const std::vector<std::uint8_t> block(std::size_t{1} << 20);
+         for (std::size_t sent = 0; sent <= MaxDecodedBytes(format); sent += block.size()) sink.Append(block);
          return DecodeStatus::kOk;
        },
        DecodeStatus::kCrashed},
   };
   const std::vector<std::uint8_t> file = ReadBytes(kTone);
   const std::atomic<bool> no_cancel{false};
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.name);
-    IsolationLimits limits;
-    limits.max_milliseconds = fault.max_milliseconds;
-    std::vector<std::uint8_t> pcm;
-    EXPECT_EQ(DecodeIsolated(file, kDevice, limits, no_cancel, pcm, fault.decode), fault.expected);
-    EXPECT_TRUE(pcm.empty());
+  for (const bool through_launcher : {false, true}) {
+    Isolation isolation(through_launcher);
+    SCOPED_TRACE(isolation.name());
+    for (const Fault& fault : faults) {
+      SCOPED_TRACE(fault.name);
+      IsolationLimits limits;
+      limits.max_milliseconds = fault.max_milliseconds;
+      std::vector<std::uint8_t> pcm;
+      EXPECT_EQ(isolation.Decode(file, limits, no_cancel, pcm, fault.decode), fault.expected);
+      EXPECT_TRUE(pcm.empty());
+    }
+    isolation.End();
+    EXPECT_TRUE(NoChildLeft());
   }
-  EXPECT_TRUE(NoChildLeft());
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
 // The child's address space is capped; AddressSanitizer builds go without
 // the cap (the sanitizer reserves terabytes up front), so not there.
 TEST_F(HostileSoundTest, ARunawayAllocationWhileDecodingIsCutShortByTheMemoryCap) {
-  const DecodeFunction hungry = [](std::span<const std::uint8_t>, const DeviceFormat&, std::vector<std::uint8_t>&) {
+  const DecodeFunction hungry = [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) {
     std::vector<std::unique_ptr<char[]>> hoard;
     for (;;) hoard.push_back(std::make_unique_for_overwrite<char[]>(std::size_t{64} << 20));
     return DecodeStatus::kOk;
   };
-  std::vector<std::uint8_t> pcm;
   const std::atomic<bool> no_cancel{false};
-  EXPECT_EQ(DecodeIsolated(ReadBytes(kTone), kDevice, {}, no_cancel, pcm, hungry), DecodeStatus::kOutOfMemory);
-  EXPECT_TRUE(NoChildLeft());
+  for (const bool through_launcher : {false, true}) {
+    Isolation isolation(through_launcher);
+    SCOPED_TRACE(isolation.name());
+    std::vector<std::uint8_t> pcm;
+    EXPECT_EQ(isolation.Decode(ReadBytes(kTone), {}, no_cancel, pcm, hungry), DecodeStatus::kOutOfMemory);
+    isolation.End();
+    EXPECT_TRUE(NoChildLeft());
+  }
 }
 #endif
 
@@ -238,19 +281,73 @@ TEST_F(HostileSoundTest, ARunawayAllocationWhileDecodingIsCutShortByTheMemoryCap
 // killed and reaped.
 TEST_F(HostileSoundTest, ADecodeOutOfTimeIsStoppedAndItsProcessReaped) {
   const std::vector<std::uint8_t> file = ReadBytes(kTone);
-  std::vector<std::uint8_t> pcm;
   const std::atomic<bool> no_cancel{false};
-  IsolationLimits no_time;
-  no_time.max_milliseconds = 0;
-  EXPECT_EQ(DecodeIsolated(file, kDevice, no_time, no_cancel, pcm), DecodeStatus::kTimedOut);
-  EXPECT_TRUE(pcm.empty());
-  const std::atomic<bool> cancel{true};
-  EXPECT_EQ(DecodeIsolated(file, kDevice, {}, cancel, pcm), DecodeStatus::kTimedOut);
-  EXPECT_TRUE(NoChildLeft());
+  for (const bool through_launcher : {false, true}) {
+    Isolation isolation(through_launcher);
+    SCOPED_TRACE(isolation.name());
+    std::vector<std::uint8_t> pcm;
+    IsolationLimits no_time;
+    no_time.max_milliseconds = 0;
+    EXPECT_EQ(isolation.Decode(file, no_time, no_cancel, pcm), DecodeStatus::kTimedOut);
+    EXPECT_TRUE(pcm.empty());
+    const std::atomic<bool> cancel{true};
+    EXPECT_EQ(isolation.Decode(file, {}, cancel, pcm), DecodeStatus::kTimedOut);
 
-  // The same file with time to spare decodes to 0.3 s of stereo samples.
-  ASSERT_EQ(DecodeIsolated(file, kDevice, {}, no_cancel, pcm), DecodeStatus::kOk);
+    // The same file with time to spare decodes to 0.3 s of stereo samples.
+    ASSERT_EQ(isolation.Decode(file, {}, no_cancel, pcm), DecodeStatus::kOk);
+    EXPECT_NEAR(double(pcm.size()), 44100 * 0.3 * 4, 400.0);
+    isolation.End();
+    EXPECT_TRUE(NoChildLeft());
+  }
+}
+
+// A launcher that died (killed by hand, say) costs nothing: the game forks
+// each decode itself again.
+TEST_F(HostileSoundTest, DecodingGoesOnWhenTheLauncherIsGone) {
+  std::unique_ptr<DecodeLauncher> launcher = DecodeLauncher::Start();
+  ASSERT_NE(launcher, nullptr);
+  ASSERT_EQ(::kill(launcher->ProcessId(), SIGKILL), 0);
+  const std::atomic<bool> no_cancel{false};
+  std::vector<std::uint8_t> pcm;
+  EXPECT_EQ(launcher->Decode(ReadBytes(kTone), kDevice, {}, no_cancel, pcm), DecodeStatus::kOk);
   EXPECT_NEAR(double(pcm.size()), 44100 * 0.3 * 4, 400.0);
+  launcher.reset();
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// The game cannot reap the launcher's children: one left hanging after the
+// game gave up on it ends when the launcher does.
+TEST_F(HostileSoundTest, ADecodeLeftHangingEndsWithTheLauncher) {
+  const fs::path pid_file = dir_ / "hanging.pid";
+  ::setenv("PELLATINE_TEST_PID_FILE", pid_file.c_str(), 1);
+  std::unique_ptr<DecodeLauncher> launcher = DecodeLauncher::Start();
+  ::unsetenv("PELLATINE_TEST_PID_FILE");
+  ASSERT_NE(launcher, nullptr);
+  const DecodeFunction hang = [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) {
+    std::ofstream(std::getenv("PELLATINE_TEST_PID_FILE")) << ::getpid();
+    for (;;) ::pause();
+    return DecodeStatus::kOk;
+  };
+  // Given up on at once; the child keeps its own ten-second timer.
+  const std::atomic<bool> cancel{true};
+  std::vector<std::uint8_t> pcm;
+  ASSERT_EQ(launcher->Decode(ReadBytes(kTone), kDevice, {}, cancel, pcm, hang), DecodeStatus::kTimedOut);
+  std::string written;
+  for (int waited = 0; waited < 500 && written.empty(); ++waited) {
+    ::usleep(10'000);
+    written = ReadText(pid_file);
+  }
+  ASSERT_FALSE(written.empty());
+  const pid_t hanging = std::stoi(written);
+  EXPECT_TRUE(Running(hanging));
+
+  launcher.reset();
+  bool ended = false;
+  for (int waited = 0; waited < 100 && !ended; ++waited) {
+    ended = !Running(hanging);
+    if (!ended) ::usleep(10'000);
+  }
+  EXPECT_TRUE(ended);
   EXPECT_TRUE(NoChildLeft());
 }
 

@@ -41,7 +41,14 @@ void DrawBgr24Onto(PixelBuffer& target, const Bgr24Rows& rows, int x, int y, boo
 // it first. What the pixels show is always as if the clear had been done.
 class BackScreenBuffer {
  public:
+  // A black 640 x 480 screen.
   BackScreenBuffer() : pixels_(kScreenWidth, kScreenHeight) {}
+  // No pixels yet: the game's screen is allocated when the platform starts,
+  // after the decode launcher is forked (pages shared with it would be
+  // copied one by one on the first draw).
+  struct NoPixelsYet {};
+  explicit BackScreenBuffer(NoPixelsYet) {}
+  bool HasPixels() const { return !pixels_.pixels.empty(); }
 
   void Clear() { clear_pending_ = true; }
   // The pixels, with any pending clear done.

@@ -74,7 +74,7 @@ class SdlHost final : public Host {
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
     log_presents_ = SDL_getenv("PELLATINE_LOG_PRESENTS") != nullptr;
-    controllers_.Open();
+    controllers_tried_ = false;
     return true;
   }
 
@@ -123,6 +123,13 @@ class SdlHost final : public Host {
     }
     // With PELLATINE_LOG_FLIPS set, the log shows the game's own pace.
     if (log_flips_ && ++flips_ % kFlipsPerLogLine == 0) LogLine("flips: " + std::to_string(flips_));
+    // Controllers start once the first frame is on screen: starting their
+    // subsystem scans the input devices, which would hold that frame back.
+    // Those already plugged in arrive as events at the next read.
+    if (!controllers_tried_) {
+      controllers_tried_ = true;
+      controllers_.Open();
+    }
   }
 
   void Close() override {
@@ -263,6 +270,7 @@ class SdlHost final : public Host {
   KeyboardState pressed_{};
   FramePacer pacer_;
   Controllers controllers_;
+  bool controllers_tried_ = false;
   ScreenshotTaker screenshots_;
   bool screenshot_asked_ = false;
   static constexpr long long kFlipsPerLogLine = 60;

@@ -18,11 +18,6 @@ struct IsolationLimits {
   bool in_background = false;
 };
 
-// The decoding the isolated process runs: DecodeOggToDevice, or in tests a
-// stand-in that crashes, hangs or allocates without end.
-using DecodeFunction = DecodeStatus (*)(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                        std::vector<std::uint8_t>& pcm);
-
 // Decodes `file` into `pcm` in the device's format, like DecodeOggToDevice,
 // but isolated. A true `cancel` (checked a few times a second) stops the
 // decode early, as kTimedOut. Never throws.

@@ -8,5 +8,5 @@
 DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceFormat& format,
                             const IsolationLimits& /*limits*/, const std::atomic<bool>& /*cancel*/,
                             std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
-  return decode(file, format, pcm);
+  return DecodeToVector(decode, file, format, pcm);
 }

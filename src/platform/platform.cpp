@@ -12,6 +12,7 @@
 
 #include "platform/back_screen.h"
 #include "platform/data_folder.h"
+#include "platform/decode_launcher.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/instance_lock.h"
@@ -31,13 +32,20 @@ struct Platform {
   bool closed = false;  // once set, ProcessMessages returns -1 for good
   InstanceLock lock;
   DataFolders folders;  // where the assets are read and the log goes
-  BackScreenBuffer back_screen;
+  BackScreenBuffer back_screen{BackScreenBuffer::NoPixelsYet{}};
   bool screen_changed = true;
   bool first_frame_shown = false;
   ImageTable images;
   // Memory reused by every image read; it keeps nothing between calls.
   BmpFileReader image_reader;
-  SoundSystem sound;
+  // Started first thing, while the process is small (see decode_launcher.h).
+  std::unique_ptr<DecodeLauncher> decode_launcher;
+  SoundSystem sound{[this](std::span<const std::uint8_t> file, const DeviceFormat& format,
+                           const IsolationLimits& limits, const std::atomic<bool>& cancel,
+                           std::vector<std::uint8_t>& pcm) {
+    if (decode_launcher) return decode_launcher->Decode(file, format, limits, cancel, pcm);
+    return DecodeIsolated(file, format, limits, cancel, pcm);
+  }};
   GameRandom random;
   KeyboardState keys{};
   std::function<void(const SoundRequest&)> sound_observer;
@@ -89,6 +97,7 @@ int InitPlatform() {
   Platform& p = P();
   if (p.open) return 0;
   p.closed = false;
+  if (!p.decode_launcher) p.decode_launcher = DecodeLauncher::Start();
   if (PendingHeadlessHost()) {
     p.host = std::move(PendingHeadlessHost());
   } else {
@@ -119,7 +128,13 @@ int InitPlatform() {
     return -1;
   }
   p.open = true;
-  p.back_screen = BackScreenBuffer();
+  // Allocated once: a fresh screen each time would cost a megabyte of page
+  // faults before the first frame.
+  if (p.back_screen.HasPixels()) {
+    p.back_screen.Clear();
+  } else {
+    p.back_screen = BackScreenBuffer();
+  }
   p.screen_changed = true;
   p.first_frame_shown = false;
   p.keys = {};
@@ -139,6 +154,7 @@ void ShutdownPlatform() {
     p.host->Close();
     LogLine("Pellatine shut down");
   }
+  p.decode_launcher.reset();
   p.host.reset();
   p.open = false;
   p.closed = true;

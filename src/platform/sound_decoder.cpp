@@ -58,19 +58,35 @@ std::size_t FrameBytes(const DeviceFormat& format) {
   return SDL_AUDIO_BITSIZE(format.format) / 8u * static_cast<std::size_t>(std::max(format.channels, 0));
 }
 
-// Moves whatever the stream has converted to the end of `pcm`.
-bool Drain(SDL_AudioStream* stream, std::vector<std::uint8_t>& pcm, std::size_t max_bytes) {
-  const int available = SDL_AudioStreamAvailable(stream);
-  if (available <= 0) return true;
-  const std::size_t at = pcm.size();
-  if (at + static_cast<std::size_t>(available) > max_bytes) return false;
-  pcm.resize(at + static_cast<std::size_t>(available));
-  const int got = SDL_AudioStreamGet(stream, pcm.data() + at, available);
-  pcm.resize(at + static_cast<std::size_t>(std::max(got, 0)));
-  return true;
+// Hands whatever the stream has converted to the sink: kTooLong once the
+// samples pass `max_bytes`, kCorrupt if the sink takes no more.
+DecodeStatus Drain(SDL_AudioStream* stream, PcmSink& sink, std::size_t& total, std::size_t max_bytes) {
+  std::uint8_t block[32768];
+  for (;;) {
+    const int got = SDL_AudioStreamGet(stream, block, sizeof block);
+    if (got <= 0) return DecodeStatus::kOk;
+    total += static_cast<std::size_t>(got);
+    if (total > max_bytes) return DecodeStatus::kTooLong;
+    if (!sink.Append({block, static_cast<std::size_t>(got)})) return DecodeStatus::kCorrupt;
+  }
 }
 
-DecodeStatus Decode(std::span<const std::uint8_t> bytes, const DeviceFormat& format, std::vector<std::uint8_t>& pcm) {
+// Collects the samples in a vector, room made for the declared length up
+// front to spare copies as they grow.
+class VectorSink final : public PcmSink {
+ public:
+  explicit VectorSink(std::vector<std::uint8_t>& pcm) : pcm_(pcm) {}
+  void Expect(std::size_t bytes) override { pcm_.reserve(bytes); }
+  bool Append(std::span<const std::uint8_t> samples) override {
+    pcm_.insert(pcm_.end(), samples.begin(), samples.end());
+    return true;
+  }
+
+ private:
+  std::vector<std::uint8_t>& pcm_;
+};
+
+DecodeStatus Decode(std::span<const std::uint8_t> bytes, const DeviceFormat& format, PcmSink& sink) {
   MemoryFile memory{bytes};
   const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
   VorbisFile vorbis;
@@ -90,13 +106,13 @@ DecodeStatus Decode(std::span<const std::uint8_t> bytes, const DeviceFormat& for
 
   const std::size_t max_bytes = MaxDecodedBytes(format);
   const std::int64_t max_frames = std::int64_t{kMaxSoundSeconds} * rate;
-  // Room for the declared length up front spares copies as the samples grow.
   const ogg_int64_t declared = ov_pcm_total(&vorbis.file, -1);
   if (declared > 0 && declared <= max_frames)
-    pcm.reserve(std::min(max_bytes, static_cast<std::size_t>(declared * format.rate / rate + 1) * FrameBytes(format)));
+    sink.Expect(std::min(max_bytes, static_cast<std::size_t>(declared * format.rate / rate + 1) * FrameBytes(format)));
 
   char block[16384];
   std::int64_t frames = 0;
+  std::size_t total = 0;  // device bytes handed to the sink
   const bool big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
   for (;;) {
     int section = 0;
@@ -109,11 +125,13 @@ DecodeStatus Decode(std::span<const std::uint8_t> bytes, const DeviceFormat& for
     frames += got / (2 * channels);
     if (frames > max_frames) return DecodeStatus::kTooLong;
     if (SDL_AudioStreamPut(converter.stream, block, static_cast<int>(got)) != 0) return DecodeStatus::kCorrupt;
-    if (!Drain(converter.stream, pcm, max_bytes)) return DecodeStatus::kTooLong;
+    if (const DecodeStatus drained = Drain(converter.stream, sink, total, max_bytes); drained != DecodeStatus::kOk)
+      return drained;
   }
   if (SDL_AudioStreamFlush(converter.stream) != 0) return DecodeStatus::kCorrupt;
-  if (!Drain(converter.stream, pcm, max_bytes)) return DecodeStatus::kTooLong;
-  return pcm.empty() ? DecodeStatus::kCorrupt : DecodeStatus::kOk;
+  if (const DecodeStatus drained = Drain(converter.stream, sink, total, max_bytes); drained != DecodeStatus::kOk)
+    return drained;
+  return total == 0 ? DecodeStatus::kCorrupt : DecodeStatus::kOk;
 }
 
 }  // namespace
@@ -124,17 +142,31 @@ std::size_t MaxDecodedBytes(const DeviceFormat& format) {
          FrameBytes(format);
 }
 
-DecodeStatus DecodeOggToDevice(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                               std::vector<std::uint8_t>& pcm) {
-  pcm.clear();
+DecodeStatus DecodeOggToDevice(std::span<const std::uint8_t> file, const DeviceFormat& format, PcmSink& sink) {
   try {
-    const DecodeStatus status = Decode(file, format, pcm);
-    if (status != DecodeStatus::kOk) pcm.clear();
-    return status;
+    return Decode(file, format, sink);
   } catch (const std::bad_alloc&) {
-    pcm.clear();
     return DecodeStatus::kOutOfMemory;
   }
+}
+
+DecodeStatus DecodeToVector(DecodeFunction decode, std::span<const std::uint8_t> file, const DeviceFormat& format,
+                            std::vector<std::uint8_t>& pcm) {
+  pcm.clear();
+  DecodeStatus status = DecodeStatus::kOutOfMemory;
+  try {
+    VectorSink sink(pcm);
+    status = decode(file, format, sink);
+  } catch (const std::bad_alloc&) {
+  }
+  if (status != DecodeStatus::kOk) pcm.clear();
+  return status;
+}
+
+DecodeStatus DecodeOggToDevice(std::span<const std::uint8_t> file, const DeviceFormat& format,
+                               std::vector<std::uint8_t>& pcm) {
+  const DecodeFunction decode = DecodeOggToDevice;
+  return DecodeToVector(decode, file, format, pcm);
 }
 
 const char* DescribeDecodeStatus(DecodeStatus status) {

@@ -32,7 +32,31 @@ constexpr int kMaxSoundSeconds = 10 * 60;
 // The most bytes a sound of at most kMaxSoundSeconds takes in `format`.
 std::size_t MaxDecodedBytes(const DeviceFormat& format);
 
-// Decodes `file` whole into `pcm` (replacing what it held). Never throws.
+// Where the samples go as they are converted, a block at a time.
+class PcmSink {
+ public:
+  virtual ~PcmSink() = default;
+  // The file's declared length, in device bytes (at most the cap): room to
+  // make ready. Only a hint; the file may hold more or less.
+  virtual void Expect(std::size_t bytes) = 0;
+  // False stops the decode (the samples have nowhere to go).
+  virtual bool Append(std::span<const std::uint8_t> samples) = 0;
+};
+
+// Decodes `file` whole into `sink`. On any status but kOk the sink may
+// hold part of the samples. Never throws.
+DecodeStatus DecodeOggToDevice(std::span<const std::uint8_t> file, const DeviceFormat& format, PcmSink& sink);
+
+// A decoding into a sink: DecodeOggToDevice, or in tests a stand-in that
+// crashes, hangs or allocates without end.
+using DecodeFunction = DecodeStatus (*)(std::span<const std::uint8_t> file, const DeviceFormat& format,
+                                        PcmSink& sink);
+
+// Runs `decode` into `pcm` (replacing what it held; empty unless kOk).
+DecodeStatus DecodeToVector(DecodeFunction decode, std::span<const std::uint8_t> file, const DeviceFormat& format,
+                            std::vector<std::uint8_t>& pcm);
+
+// DecodeOggToDevice into `pcm`.
 DecodeStatus DecodeOggToDevice(std::span<const std::uint8_t> file, const DeviceFormat& format,
                                std::vector<std::uint8_t>& pcm);
 
