@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/asset_file.h"
+#include "platform/prefault.h"
 
 namespace {
 
@@ -50,7 +51,12 @@ AssetProblem ReadWholeFile(const std::filesystem::path& path, std::size_t max_by
 
   // One read for the whole file; the loop only matters if the system hands
   // it over in pieces, or the file grows or shrinks while being read.
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  const auto size = static_cast<std::size_t>(info.st_size);
+  if (bytes.capacity() < size) {
+    bytes.reserve(size);
+    PrefaultForWriting(bytes.data(), size);
+  }
+  bytes.resize(size);
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/prefault.h"
+
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "BMP rows are unpacked with little-endian loads");
@@ -126,6 +128,15 @@ void DrawImageOnto(PixelBuffer& target, const Image& image, int x, int y, bool t
 
 void DrawBgr24Onto(PixelBuffer& target, const Bgr24Rows& rows, int x, int y, bool transparent) {
   DrawBgr24Rows(target, rows, x, y, transparent ? Copy::kKeyed : Copy::kOpaque);
+}
+
+BackScreenBuffer::BackScreenBuffer() {
+  const std::size_t count = std::size_t{kScreenWidth} * kScreenHeight;
+  pixels_.width = kScreenWidth;
+  pixels_.height = kScreenHeight;
+  pixels_.pixels.reserve(count);
+  PrefaultForWriting(pixels_.pixels.data(), count * sizeof(std::uint32_t));
+  pixels_.pixels.assign(count, kBlack);
 }
 
 PixelBuffer& BackScreenBuffer::Pixels() {

@@ -42,7 +42,7 @@ void DrawBgr24Onto(PixelBuffer& target, const Bgr24Rows& rows, int x, int y, boo
 class BackScreenBuffer {
  public:
   // A black 640 x 480 screen.
-  BackScreenBuffer() : pixels_(kScreenWidth, kScreenHeight) {}
+  BackScreenBuffer();
   // No pixels yet: the game's screen is allocated when the platform starts,
   // after the decode launcher is forked (pages shared with it would be
   // copied one by one on the first draw).

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <new>
 
+#include "platform/prefault.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -31,6 +33,9 @@ struct PartHeader {
   DecodeStatus status;  // kEnd only
   std::uint64_t bytes;
 };
+
+// Room made ready for the samples before they arrive, at most.
+constexpr std::uint64_t kMaxPrefaultBytes = std::uint64_t{8} << 20;
 
 // Larger blocks of samples than the decoder hands over are refused.
 constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{1} << 20;
@@ -182,7 +187,12 @@ DecodeStatus ReceiveDecoded(int fd, const DeviceFormat& format, const IsolationL
       if (got != Received::kAll) return got == Received::kLate ? DecodeStatus::kTimedOut : DecodeStatus::kCrashed;
       switch (header.part) {
         case Part::kExpect:
-          if (header.bytes <= max_bytes) pcm.reserve(static_cast<std::size_t>(header.bytes));
+          // The room is made ready while the child decodes; only a few
+          // megabytes of it, as a file may declare far more than it holds.
+          if (header.bytes <= max_bytes) {
+            pcm.reserve(static_cast<std::size_t>(header.bytes));
+            PrefaultForWriting(pcm.data(), static_cast<std::size_t>(std::min(header.bytes, kMaxPrefaultBytes)));
+          }
           break;
         case Part::kSamples: {
           // A child that says more than any sound may hold is not believed.
