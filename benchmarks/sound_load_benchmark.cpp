@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "measure/decode_with_vorbisfile.h"
 #include "platform/asset_file.h"
+#include "platform/decode_launcher.h"
 #include "platform/isolated_decode.h"
 #include "platform/sound.h"
 
@@ -122,6 +124,26 @@ void DecodeToDeviceFormatInAChildProcess(benchmark::State& state) {
   }
 }
 BENCHMARK(DecodeToDeviceFormatInAChildProcess)->Unit(benchmark::kMillisecond);
+
+// As the game decodes: each child forked by the small launcher process.
+void DecodeToDeviceFormatThroughTheLauncher(benchmark::State& state) {
+  const auto files = SoundBytes();
+  const std::atomic<bool> no_cancel{false};
+  const std::unique_ptr<DecodeLauncher> launcher = DecodeLauncher::Start();
+  if (!launcher) {
+    state.SkipWithError("no launcher here");
+    return;
+  }
+  std::vector<std::uint8_t> pcm;
+  for (auto _ : state) {
+    for (const auto& file : files) {
+      if (launcher->Decode(file, kDevice, {}, no_cancel, pcm) != DecodeStatus::kOk)
+        state.SkipWithError("could not decode");
+      benchmark::DoNotOptimize(pcm.data());
+    }
+  }
+}
+BENCHMARK(DecodeToDeviceFormatThroughTheLauncher)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
