@@ -40,10 +40,10 @@ constexpr std::uint64_t kMaxPrefaultBytes = std::uint64_t{8} << 20;
 // Larger blocks of samples than the decoder hands over are refused.
 constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{1} << 20;
 
+// What the decoder may use besides a whole sound's samples.
 constexpr std::size_t kDecoderOwnMemory = std::size_t{64} << 20;
 
 // --- In the child -----------------------------------------------------------
-
 
 // The address space the child already has (inherited from the game), read
 // with plain system calls.

@@ -41,6 +41,16 @@ constexpr int kDescriptors = 2;  // the file, then the answer's pipe
 
 using Control = char[CMSG_SPACE(sizeof(int) * kDescriptors)];
 
+// One request's message: its body and room for its descriptors.
+msghdr RequestMessage(iovec& body, Control& control) {
+  msghdr message{};
+  message.msg_iov = &body;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  return message;
+}
+
 // In a freshly forked child: ends it whenever `parent` goes, and at once if
 // it already has.
 void DieWithParent(pid_t parent) {
@@ -54,6 +64,9 @@ void DefaultAction(std::initializer_list<int> signals) {
   for (const int sig : signals) ::sigaction(sig, &plain, nullptr);
 }
 
+// In the launcher's child: maps the file and decodes it. Only the launcher
+// can reap or kill this child, so it also ends itself by SIGALRM a second
+// after the game stops waiting for it.
 [[noreturn]] void RunDecodeChild(const Request& request, int file_fd, int out) {
   DefaultAction({SIGALRM, SIGCHLD});
   const long milliseconds = std::max(request.limits.max_milliseconds, 0) + 1000L;
@@ -107,11 +120,7 @@ int TakeDescriptors(msghdr& message, int (&fds)[kDescriptors]) {
     Request request{};
     iovec body{&request, sizeof request};
     alignas(cmsghdr) Control control{};
-    msghdr message{};
-    message.msg_iov = &body;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    msghdr message = RequestMessage(body, control);
     const ssize_t got = ::recvmsg(channel, &message, MSG_CMSG_CLOEXEC);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) ::_exit(0);  // the game is gone
@@ -138,11 +147,7 @@ int TakeDescriptors(msghdr& message, int (&fds)[kDescriptors]) {
 bool SendRequest(int channel, const Request& request, int file_fd, int answer_fd) {
   iovec body{const_cast<Request*>(&request), sizeof request};
   alignas(cmsghdr) Control control{};
-  msghdr message{};
-  message.msg_iov = &body;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
+  msghdr message = RequestMessage(body, control);
   cmsghdr* part = CMSG_FIRSTHDR(&message);
   part->cmsg_level = SOL_SOCKET;
   part->cmsg_type = SCM_RIGHTS;
