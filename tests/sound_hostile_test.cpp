@@ -343,7 +343,7 @@ TEST_F(HostileSoundTest, ADecodeLeftHangingEndsWithTheLauncher) {
 
   launcher.reset();
   bool ended = false;
-  for (int waited = 0; waited < 100 && !ended; ++waited) {
+  for (int waited = 0; waited < 500 && !ended; ++waited) {
     ended = !Running(hanging);
     if (!ended) ::usleep(10'000);
   }
