@@ -173,18 +173,20 @@ Received ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadlin
   return Received::kAll;
 }
 
-}  // namespace
+// A read cut short: the deadline or a cancel came, or the child ended.
+DecodeStatus CutShort(Received got) {
+  return got == Received::kLate ? DecodeStatus::kTimedOut : DecodeStatus::kCrashed;
+}
 
-DecodeStatus ReceiveDecoded(int fd, const DeviceFormat& format, const IsolationLimits& limits,
-                            const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
+DecodeStatus ReceiveParts(int fd, const DeviceFormat& format, const IsolationLimits& limits,
+                          const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.max_milliseconds);
   const std::uint64_t max_bytes = MaxDecodedBytes(format);
-  pcm.clear();
   try {
     for (;;) {
       PartHeader header{};
       const Received got = ReadAll(fd, &header, sizeof header, deadline, cancel);
-      if (got != Received::kAll) return got == Received::kLate ? DecodeStatus::kTimedOut : DecodeStatus::kCrashed;
+      if (got != Received::kAll) return CutShort(got);
       switch (header.part) {
         case Part::kExpect:
           // The room is made ready while the child decodes; only a few
@@ -200,7 +202,7 @@ DecodeStatus ReceiveDecoded(int fd, const DeviceFormat& format, const IsolationL
           const std::size_t at = pcm.size();
           pcm.resize(at + static_cast<std::size_t>(header.bytes));
           const Received block = ReadAll(fd, pcm.data() + at, static_cast<std::size_t>(header.bytes), deadline, cancel);
-          if (block != Received::kAll) return block == Received::kLate ? DecodeStatus::kTimedOut : DecodeStatus::kCrashed;
+          if (block != Received::kAll) return CutShort(block);
           break;
         }
         case Part::kEnd:
@@ -214,4 +216,14 @@ DecodeStatus ReceiveDecoded(int fd, const DeviceFormat& format, const IsolationL
   } catch (const std::bad_alloc&) {
     return DecodeStatus::kOutOfMemory;
   }
+}
+
+}  // namespace
+
+DecodeStatus ReceiveDecoded(int fd, const DeviceFormat& format, const IsolationLimits& limits,
+                            const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
+  pcm.clear();
+  const DecodeStatus status = ReceiveParts(fd, format, limits, cancel, pcm);
+  if (status != DecodeStatus::kOk) pcm.clear();
+  return status;
 }

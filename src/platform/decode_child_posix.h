@@ -33,8 +33,8 @@ bool WriteAll(int fd, const void* data, std::size_t size);
 // Answers for a decode that could not even start (no child process).
 void ReportUnstartedDecode(int out, DecodeStatus status);
 
-// Runs in the game: reads the child's answer from `in` until the limits'
-// deadline or a cancel. On any status but kOk the child may still be
-// running; whoever started it stops it.
+// Runs in the game: reads the child's answer from `in` into `pcm` until the
+// limits' deadline or a cancel; `pcm` is left empty unless kOk. On any
+// status but kOk the child may still be running; whoever started it stops it.
 DecodeStatus ReceiveDecoded(int in, const DeviceFormat& format, const IsolationLimits& limits,
                             const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm);

@@ -199,7 +199,6 @@ DecodeLauncher::~DecodeLauncher() {
 DecodeStatus DecodeLauncher::Decode(std::span<const std::uint8_t> file, const DeviceFormat& format,
                                     const IsolationLimits& limits, const std::atomic<bool>& cancel,
                                     std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
-  pcm.clear();
   const int file_fd = ::memfd_create("pellatine-sound", MFD_CLOEXEC);
   if (file_fd < 0) return DecodeIsolated(file, format, limits, cancel, pcm, decode);
   int answer[2] = {-1, -1};
@@ -218,7 +217,6 @@ DecodeStatus DecodeLauncher::Decode(std::span<const std::uint8_t> file, const De
   }
   const DecodeStatus status = ReceiveDecoded(answer[0], format, limits, cancel, pcm);
   ::close(answer[0]);
-  if (status != DecodeStatus::kOk) pcm.clear();
   // A launcher that died with the request in hand closed its pipe unanswered:
   // that is no fault of the file's.
   if (status == DecodeStatus::kCrashed && LauncherGone(channel_))

@@ -38,7 +38,8 @@ struct Platform {
   ImageTable images;
   // Memory reused by every image read; it keeps nothing between calls.
   BmpFileReader image_reader;
-  // Started first thing, while the process is small (see decode_launcher.h).
+  // Started before the window opens, while the process is small (see
+  // decode_launcher.h).
   std::unique_ptr<DecodeLauncher> decode_launcher;
   SoundSystem sound{[this](std::span<const std::uint8_t> file, const DeviceFormat& format,
                            const IsolationLimits& limits, const std::atomic<bool>& cancel,
@@ -97,7 +98,6 @@ int InitPlatform() {
   Platform& p = P();
   if (p.open) return 0;
   p.closed = false;
-  if (!p.decode_launcher) p.decode_launcher = DecodeLauncher::Start();
   if (PendingHeadlessHost()) {
     p.host = std::move(PendingHeadlessHost());
   } else {
@@ -119,6 +119,9 @@ int InitPlatform() {
   OpenLog(p.folders.log_file.string());
   LogLine("Pellatine starting");
   for (const std::string& note : lock_notes) LogLine(note);
+  // Forked before the window, the sound device and the back screen exist,
+  // while the process is still small; a second copy has already left.
+  if (!p.decode_launcher) p.decode_launcher = DecodeLauncher::Start();
   std::string why;
   if (!p.host->Open(p.windowed, why)) {
     LogError("initialisation failed: " + why);
