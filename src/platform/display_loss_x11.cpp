@@ -2,6 +2,7 @@
 // handler hook is looked up in the copy SDL already loaded; with no X11
 // (Wayland, the dummy driver) there is nothing to do.
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -26,6 +27,12 @@ int EndOnLostDisplay(void*) {
 
 void EndAtOnceOnDisplayLoss(const char* video_driver) {
   if (video_driver == nullptr || std::strcmp(video_driver, "x11") != 0) return;
+  // A write to a server that is gone must fail as an error Xlib hands to the
+  // handler below; left at its default, SIGPIPE would end the game at once,
+  // unlogged (exit 141).
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
   void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (x11 == nullptr) return;
   if (void* symbol = ::dlsym(x11, "XSetIOErrorHandler")) {
