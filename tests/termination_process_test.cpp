@@ -166,7 +166,14 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }
   void Kill(int signal) {
     server_->Signal(signal);
-    server_->WaitFor(5000ms);
+    if (server_->WaitFor(5000ms)) {
+      // A killed server leaves its lock and socket behind; left there, they
+      // would use up the display numbers over many runs.
+      const std::string number = name_.substr(1);
+      std::error_code ignored;
+      fs::remove("/tmp/.X" + number + "-lock", ignored);
+      fs::remove("/tmp/.X11-unix/X" + number, ignored);
+    }
   }
 
  private:
