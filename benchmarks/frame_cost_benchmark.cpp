@@ -19,7 +19,7 @@
 
 #include "game_state/game_state.h"
 #include "main/frame_loop.h"
-#include "platform/back_screen.h"
+#include "platform/drawing/back_screen.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "measure/decode_with_vorbisfile.h"
-#include "platform/asset_file.h"
-#include "platform/decode_launcher.h"
-#include "platform/isolated_decode.h"
-#include "platform/sound.h"
+#include "platform/files/asset_file.h"
+#include "platform/sound/isolation/decode_launcher.h"
+#include "platform/sound/isolation/isolated_decode.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

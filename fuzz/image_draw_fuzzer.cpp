@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "input_file.h"
-#include "platform/back_screen.h"
-#include "platform/image.h"
+#include "platform/drawing/back_screen.h"
+#include "platform/drawing/image.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/back_screen.h"
-#include "platform/text.h"
+#include "platform/drawing/back_screen.h"
+#include "platform/drawing/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static PixelBuffer screen(kScreenWidth, kScreenHeight);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "input_file.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sound_decoder.h"
+#include "platform/sound/sound_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The format the game asks the mixer for.

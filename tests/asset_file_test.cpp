@@ -1,6 +1,6 @@
 // Reading asset files: what is not a plain file of a sane size is refused
 // with its reason, and nothing in the asset folder can make the read block.
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the win and the music.
 #include <cstdio>
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "platform/random.h"
 #include "scenes/texts.h"
 

@@ -1,13 +1,13 @@
 // Where the game reads its assets and writes its log: a folder holding
 // Vorlane/ keeps everything in that folder; an installed game started
 // elsewhere reads its data folder and logs under the player's state folder.
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

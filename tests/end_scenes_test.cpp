@@ -1,6 +1,6 @@
 // The game-clear and game-over scenes, and whole rounds from title to
 // title through the reset.
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "scenes/texts.h"
 
 namespace {

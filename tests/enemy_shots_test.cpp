@@ -1,6 +1,6 @@
 // The enemy's four launchers: when they fire, how shots fall and drift, and
 // when a shot ends the round.
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The frame loop, the title and the reset between rounds.
 #include <limits>
 
-#include "bmp_fixture.h"
-#include "game_fixture.h"
+#include "support/bmp_fixture.h"
+#include "support/game_fixture.h"
 #include "scenes/texts.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // runtime folder when that is sound, else in a private folder of the user's
 // in the temporary folder; any place another user could have prepared is
 // passed over with a note, and with no place left the game runs unlocked.
-#include "platform/instance_lock.h"
+#include "platform/lifetime/instance_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // every tick becomes one line and a count at most once a minute, the count
 // keeps the order of events, and a log that cannot be written is said once
 // on stderr while the caller runs on.
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

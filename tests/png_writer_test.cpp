@@ -1,6 +1,6 @@
 // The PNG writer: a file any reader accepts, checked chunk by chunk (CRCs,
 // header) and by inflating the pixels back.
-#include "platform/png_writer.h"
+#include "platform/drawing/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

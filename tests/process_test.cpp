@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "game_fixture.h"
+#include "support/child_process.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/controllers.h"
-#include "platform/screen_fit.h"
-#include "platform/screenshots.h"
-#include "portable.h"
+#include "platform/input/controllers.h"
+#include "platform/window/screen_fit.h"
+#include "platform/window/screenshots.h"
+#include "support/portable.h"
 
 namespace {
 

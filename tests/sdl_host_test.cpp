@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/back_screen.h"
-#include "platform/controllers.h"
+#include "platform/drawing/back_screen.h"
+#include "platform/input/controllers.h"
 #include "platform/host.h"
-#include "platform/sound.h"
-#include "portable.h"
+#include "platform/sound/sound.h"
+#include "support/portable.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/decode_launcher.h"
-#include "platform/isolated_decode.h"
-#include "platform/log.h"
+#include "platform/sound/isolation/decode_launcher.h"
+#include "platform/sound/isolation/isolated_decode.h"
+#include "platform/log/log.h"
 #include "platform/platform.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Sound output as heard: SDL's disk audio driver writes the mixed stream to a
 // file in real time, and the tests read it back to see when sounds start,
 // stop, overlap and loop. Fixtures (tests/fixtures/sound) are 0.3 s long.
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "platform/platform.h"
-#include "portable.h"
+#include "support/portable.h"
 
 namespace {
 

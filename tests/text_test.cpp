@@ -1,7 +1,7 @@
 // Shift_JIS text drawing: glyphs from the embedded font land on the right
 // pixels in the right colour, the byte splitting follows Shift_JIS, missing
 // characters show as boxes, and drawing never leaves the buffer.
-#include "platform/text.h"
+#include "platform/drawing/text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "portable.h"
+#include "platform/drawing/font.h"
+#include "support/portable.h"
 #include "scenes/texts.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/pixel_buffer.h"
+#include "platform/drawing/pixel_buffer.h"
 
 class SoundSystem;
 

@@ -10,18 +10,18 @@
 #include <cstring>
 #include <string>
 
-#include "platform/controllers.h"
-#include "platform/display_loss.h"
-#include "platform/frame_pacer.h"
+#include "platform/input/controllers.h"
+#include "platform/lifetime/display_loss.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/host.h"
-#include "platform/keys.h"
-#include "platform/log.h"
-#include "platform/screenshots.h"
-#include "platform/sound.h"
-#include "platform/termination.h"
-#include "platform/wait_until.h"
-#include "platform/window_presenter.h"
-#include "platform/window_shown.h"
+#include "platform/input/keys.h"
+#include "platform/log/log.h"
+#include "platform/window/screenshots.h"
+#include "platform/sound/sound.h"
+#include "platform/lifetime/termination.h"
+#include "platform/window/wait_until.h"
+#include "platform/window/window_presenter.h"
+#include "platform/window/window_shown.h"
 
 namespace {
 

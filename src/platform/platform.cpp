@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/back_screen.h"
-#include "platform/data_folder.h"
-#include "platform/decode_launcher.h"
+#include "platform/drawing/back_screen.h"
+#include "platform/files/data_folder.h"
+#include "platform/sound/isolation/decode_launcher.h"
 #include "platform/headless.h"
-#include "platform/image.h"
-#include "platform/instance_lock.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/drawing/image.h"
+#include "platform/lifetime/instance_lock.h"
+#include "platform/log/log.h"
+#include "platform/files/paths.h"
 #include "platform/random.h"
-#include "platform/sound.h"
-#include "platform/termination.h"
-#include "platform/text.h"
+#include "platform/sound/sound.h"
+#include "platform/lifetime/termination.h"
+#include "platform/drawing/text.h"
 
 namespace {
 

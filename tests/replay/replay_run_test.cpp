@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "portable.h"
+#include "support/portable.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "../child_process.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

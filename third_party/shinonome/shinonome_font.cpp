@@ -4,7 +4,7 @@
 // Half-width glyphs are indexed by byte code (0x20-0x7E from shnm8x16ab,
 // 0xA1-0xDF from shnm8x16rb), full-width by JIS X 0208 row and cell (shnmk16b).
 // Each glyph row is big-endian bytes, leftmost pixel in the top bit.
-#include "platform/font.h"
+#include "platform/drawing/font.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 """Builds the game's embedded 16-pixel font from the Shinonome gothic bold PCFs.
 
 Writes third_party/shinonome/shinonome_font.cpp, which implements
-src/platform/font.h. Standard library only: the PCF tables are read directly.
+src/platform/drawing/font.h. Standard library only: the PCF tables are read directly.
 
     python3 tools/font/make_font.py [--fonts /usr/share/fonts/X11/misc] [--out FILE]
 
@@ -234,7 +234,7 @@ def main():
 // Half-width glyphs are indexed by byte code (0x20-0x7E from shnm8x16ab,
 // 0xA1-0xDF from shnm8x16rb), full-width by JIS X 0208 row and cell (shnmk16b).
 // Each glyph row is big-endian bytes, leftmost pixel in the top bit.
-#include "platform/font.h"
+#include "platform/drawing/font.h"
 
 namespace {
 

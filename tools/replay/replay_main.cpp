@@ -16,8 +16,8 @@
 #include "command_line.h"
 #include "frame_folder.h"
 #include "input_script.h"
-#include "platform/log.h"
-#include "platform/termination.h"
+#include "platform/log/log.h"
+#include "platform/lifetime/termination.h"
 #include "replay_session.h"
 #include "trace_writer.h"
 

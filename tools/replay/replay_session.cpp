@@ -9,9 +9,9 @@
 #include "game_state/game_state.h"
 #include "main/frame_loop.h"
 #include "platform/headless.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
+#include "platform/drawing/png_writer.h"
 #include "scenes/scenes.h"
 #include "tick_snapshot.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "platform/pixel_buffer.h"
+#include "platform/drawing/pixel_buffer.h"
 #include "tick_record.h"
 
 // The four sound handle variables, in the order snd_title, snd_battle,

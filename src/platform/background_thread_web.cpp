@@ -1,5 +1,0 @@
-// The browser build has no threads: nothing starts, and the work is done by
-// its caller when needed.
-#include "platform/background_thread.h"
-
-bool StartBackgroundThread(std::thread&, std::function<void()>) { return false; }

@@ -1,0 +1,81 @@
+// Reading asset files on POSIX systems: open without blocking (a FIFO in
+// place of an asset would otherwise stop the game in open()), check with
+// fstat that it is a regular file, then read it in one go.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/asset_file.h"
+#include "platform/files/prefault.h"
+
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+AssetProblem ProblemOfOpenError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return AssetProblem::kMissing;
+    case ELOOP:
+    case ENXIO:  // a FIFO with no writer, a socket
+    case EISDIR:
+      return AssetProblem::kNotRegularFile;
+    default:
+      return AssetProblem::kUnreadable;
+  }
+}
+
+AssetProblem ReadWholeFile(const std::filesystem::path& path, std::size_t max_bytes, std::vector<std::uint8_t>& bytes) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) return ProblemOfOpenError(errno);
+
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return AssetProblem::kUnreadable;
+  if (!S_ISREG(info.st_mode)) return AssetProblem::kNotRegularFile;
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > max_bytes) return AssetProblem::kTooLarge;
+
+  // One read for the whole file; the loop only matters if the system hands
+  // it over in pieces, or the file grows or shrinks while being read.
+  const auto size = static_cast<std::size_t>(info.st_size);
+  if (bytes.capacity() < size) {
+    bytes.reserve(size);
+    PrefaultForWriting(bytes.data(), size);
+  }
+  bytes.resize(size);
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return AssetProblem::kUnreadable;
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  return AssetProblem::kNone;
+}
+
+}  // namespace
+
+AssetProblem ReadAssetFile(const std::filesystem::path& path, std::size_t max_bytes, std::vector<std::uint8_t>& bytes) {
+  // The buffer is not cleared first: resizing it to the size it already has
+  // (the background, read on every tick) then costs nothing, where growing it
+  // from empty would zero every byte before the read overwrites them.
+  const AssetProblem problem = ReadWholeFile(path, max_bytes, bytes);
+  if (problem != AssetProblem::kNone) bytes.clear();
+  return problem;
+}

@@ -1,0 +1,19 @@
+// New files on Windows: _O_EXCL through the wide-character open, since the
+// C runtime's fopen knows no "x" mode and paths go through UTF-16.
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#include "platform/files/new_file.h"
+
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
+  int descriptor = -1;
+  if (_wsopen_s(&descriptor, path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
+                _S_IREAD | _S_IWRITE) != 0) {
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "wb");
+  if (!file) _close(descriptor);
+  return file;
+}

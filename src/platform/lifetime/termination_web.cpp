@@ -1,0 +1,10 @@
+// Termination requests in the browser: a page gets no signals. Closing the
+// tab ends the game with the page, so there is nothing to catch.
+#include "platform/lifetime/termination.h"
+
+TerminationWatch::TerminationWatch() = default;
+TerminationWatch::~TerminationWatch() = default;
+
+int TerminationSignal() { return 0; }
+
+const char* TerminationSignalName(int) { return "no signal"; }

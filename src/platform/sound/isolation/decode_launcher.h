@@ -1,0 +1,43 @@
+// A small process that starts every isolated decode (see isolated_decode.h)
+// for the game. Forking the game itself once it holds a window, an audio
+// device and a few dozen libraries' worth of memory takes several times
+// longer than the decode of a short jingle; the launcher is forked before
+// any of that exists, stays small because it never runs decoding code
+// itself, and forks one child per decode, as isolated as before: the same
+// memory and CPU caps, a wall-clock deadline, no core dumps.
+//
+// Where no launcher can run (Windows, the browser), or once it is gone,
+// Decode falls back to DecodeIsolated.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/sound/isolation/isolated_decode.h"
+
+class DecodeLauncher {
+ public:
+  // Starts the launcher process; nullptr where it cannot. Call it early,
+  // while the game is small and before it starts threads of its own.
+  static std::unique_ptr<DecodeLauncher> Start();
+  // Ends the launcher (its decodes end with it) and reaps it.
+  ~DecodeLauncher();
+  DecodeLauncher(const DecodeLauncher&) = delete;
+  DecodeLauncher& operator=(const DecodeLauncher&) = delete;
+
+  // As DecodeIsolated; safe to call from several threads at once.
+  DecodeStatus Decode(std::span<const std::uint8_t> file, const DeviceFormat& format, const IsolationLimits& limits,
+                      const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm,
+                      DecodeFunction decode = DecodeOggToDevice);
+
+  // The launcher's process, for tests and diagnostics.
+  int ProcessId() const { return process_; }
+
+ private:
+  DecodeLauncher(int channel, int process) : channel_(channel), process_(process) {}
+  int channel_;  // the game's end of the request socket
+  int process_;  // the launcher's process id
+};

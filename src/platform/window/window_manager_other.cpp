@@ -1,0 +1,4 @@
+// Where there is no X: the system itself makes windows full screen.
+#include "platform/window/window_manager.h"
+
+bool WindowManagerCanFullScreen(SDL_Window*) { return true; }

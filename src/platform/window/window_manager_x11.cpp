@@ -1,0 +1,40 @@
+// Under X, a window manager announces on the root window the window states
+// it supports; full screen is one of them.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include "platform/window/window_manager.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+bool WindowManagerCanFullScreen(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+  const Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  if (supported == None || full_screen == None) return false;
+
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
+                                        &format, &count, &remaining, &data);
+  bool found = false;
+  if (status == Success && type == XA_ATOM && format == 32 && data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == full_screen;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+#else  // an SDL built without X: the system makes windows full screen
+
+bool WindowManagerCanFullScreen(SDL_Window*) { return true; }
+
+#endif

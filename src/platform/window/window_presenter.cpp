@@ -1,0 +1,212 @@
+// The two ways of putting the back screen in the window.
+#include "platform/window/window_presenter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/drawing/back_screen.h"
+#include "platform/window/screen_fit.h"
+#include "platform/window/window_manager.h"
+
+namespace {
+
+std::string Requested() {
+  const char* value = SDL_getenv("PELLATINE_PRESENT");
+  return value ? value : "";
+}
+
+int RefreshRateOf(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+}  // namespace
+
+bool IsMultipleOfSixtyHz(int refresh_rate) {
+  if (refresh_rate < 59) return false;
+  const int nearest = (refresh_rate + 30) / 60 * 60;
+  return std::abs(refresh_rate - nearest) <= 1;
+}
+
+WindowPresenter::WindowPresenter(SDL_Window* window) : window_(window) {
+  const std::string requested = Requested();
+  const int refresh_rate = RefreshRateOf(window);
+  const bool want_vsync = requested == "vsync" || (requested != "surface" && IsMultipleOfSixtyHz(refresh_rate));
+  const std::string display = "display at " + std::to_string(refresh_rate) + " Hz";
+  if (want_vsync && OpenVsyncRenderer()) {
+    description_ = display + ": presenting through a vsynced renderer";
+  } else {
+    description_ = display + ": presenting through the window surface";
+  }
+}
+
+WindowPresenter::~WindowPresenter() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+bool WindowPresenter::OpenVsyncRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+  }
+  if (texture_) {
+    // Full screen scales the picture by whole numbers only, centred.
+    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    return true;
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  return false;
+}
+
+void WindowPresenter::Upload(const PixelBuffer& screen) {
+  if (!texture_) {
+    CopyToWindowSurface(screen);
+    return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void WindowPresenter::Show() {
+  if (renderer_) {
+    SDL_RenderPresent(renderer_);
+  } else if (picture_only_) {
+    // The borders are already on screen: only the picture changes.
+    SDL_UpdateWindowSurfaceRects(window_, &picture_rect_, 1);
+  } else {
+    SDL_UpdateWindowSurface(window_);
+  }
+}
+
+void WindowPresenter::SetFullScreen(bool full_screen) {
+  if (full_screen == full_screen_) return;
+  full_screen_ = full_screen;
+  if (full_screen) {
+    SDL_GetWindowPosition(window_, &windowed_bounds_.x, &windowed_bounds_.y);
+    SDL_GetWindowSize(window_, &windowed_bounds_.w, &windowed_bounds_.h);
+    if (!WindowManagerCanFullScreen(window_) || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      UseBorderlessStandIn();
+    }
+  } else if (borderless_stand_in_) {
+    SDL_SetWindowSize(window_, windowed_bounds_.w, windowed_bounds_.h);
+    SDL_SetWindowPosition(window_, windowed_bounds_.x, windowed_bounds_.y);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    borderless_stand_in_ = false;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  bordered_surface_ = nullptr;  // the new surface needs its borders painted
+}
+
+void WindowPresenter::UseBorderlessStandIn() {
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  borderless_stand_in_ = true;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  bordered_surface_ = nullptr;
+}
+
+void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen) {
+  picture_only_ = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (surface->w != screen.width || surface->h != screen.height) {
+    ScaleToWindowSurface(screen, *surface);
+    return;
+  }
+  const int width = std::min(surface->w, screen.width);
+  const int height = std::min(surface->h, screen.height);
+  SDL_LockSurface(surface);
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    // Same layout as ours (the alpha byte is ignored): plain row copies.
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                  &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)],
+                  static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    }
+  } else {
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.pixels.data(),
+                      screen.width * static_cast<int>(sizeof(std::uint32_t)), format, surface->pixels, surface->pitch);
+  }
+  SDL_UnlockSurface(surface);
+}
+
+void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface) {
+  const ScreenFit fit = FitPicture(surface.w, surface.h, screen.width, screen.height);
+  if (surface.format->BytesPerPixel != 4) {
+    // Rare formats: SDL's own nearest-neighbour stretch.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(screen.pixels.data()), screen.width, screen.height, 32,
+        screen.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return;
+    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
+    SDL_BlitScaled(picture, nullptr, &surface, &to);
+    SDL_FreeSurface(picture);
+    return;
+  }
+  SDL_LockSurface(&surface);
+  const bool new_surface =
+      bordered_surface_ != &surface || bordered_width_ != surface.w || bordered_height_ != surface.h;
+  if (new_surface) {
+    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    bordered_surface_ = &surface;
+    bordered_width_ = surface.w;
+    bordered_height_ = surface.h;
+  }
+  // The first show of a new surface carries its borders too.
+  picture_only_ = !new_surface;
+  picture_rect_ = {fit.x, fit.y, fit.width, fit.height};
+  const SDL_Rect whole{0, 0, surface.w, surface.h};
+  SDL_IntersectRect(&picture_rect_, &whole, &picture_rect_);
+  const Uint32 format = surface.format->format;
+  const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  const int scale = fit.scale;
+  // Each game pixel becomes a scale × scale block: build one output row,
+  // then copy it down for the block's other rows. Clipped where the output
+  // is smaller than the picture.
+  const int first_x = std::max(0, fit.x);
+  const int last_x = std::min(surface.w, fit.x + fit.width);
+  if (first_x >= last_x) {
+    SDL_UnlockSurface(&surface);
+    return;
+  }
+  auto* const pixels = static_cast<std::uint8_t*>(surface.pixels);
+  for (int y = 0; y < screen.height; ++y) {
+    // The block's output rows that are on the surface.
+    const int top = std::max(0, fit.y + y * scale);
+    const int bottom = std::min(surface.h, fit.y + (y + 1) * scale);
+    if (top >= bottom) continue;
+    const std::uint32_t* from = &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)];
+    auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top) * surface.pitch);
+    int source = (first_x - fit.x) / scale;
+    int left_in_block = scale - (first_x - fit.x) % scale;
+    for (int x = first_x; x < last_x; ++source) {
+      const std::uint32_t pixel =
+          same_layout ? from[source]
+                      : SDL_MapRGB(surface.format, static_cast<Uint8>(from[source] >> 16),
+                                   static_cast<Uint8>(from[source] >> 8), static_cast<Uint8>(from[source]));
+      const int run = std::min(left_in_block, last_x - x);
+      std::fill_n(out + x, run, pixel);
+      x += run;
+      left_in_block = scale;
+    }
+    for (int row = top + 1; row < bottom; ++row) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * surface.pitch + static_cast<std::ptrdiff_t>(first_x) * 4,
+                  out + first_x, static_cast<std::size_t>(last_x - first_x) * sizeof(std::uint32_t));
+    }
+  }
+  SDL_UnlockSurface(&surface);
+}

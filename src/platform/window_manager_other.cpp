@@ -1,4 +1,0 @@
-// Where there is no X: the system itself makes windows full screen.
-#include "platform/window_manager.h"
-
-bool WindowManagerCanFullScreen(SDL_Window*) { return true; }

@@ -1,0 +1,75 @@
+// A program run as a child process for the process tests: its own
+// environment and working folder, its stderr in a file, signals sent to it,
+// and a bounded wait for its end. A child still running at the end of a
+// test is killed.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_exit.h"
+
+class ChildProcess {
+ public:
+  // Starts `arguments[0]` with `arguments` and exactly `environment`, with
+  // stdout and stderr appended to the files named (in the current folder).
+  ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment,
+               const std::string& stderr_file = "stderr.txt", const std::string& stdout_file = "/dev/null") {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    // Signals as a fresh login would have them, however the tests were
+    // started (a background job ignores SIGINT, and children inherit that).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~ChildProcess() {
+    if (pid_ > 0 && !exit_code_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // The exit code (128 + the signal's number if a signal ended it) if the
+  // process ended within `limit`.
+  std::optional<int> WaitFor(std::chrono::milliseconds limit) {
+    if (!exit_code_) exit_code_ = WaitForChildExit(pid_, limit);
+    return exit_code_;
+  }
+
+  void Signal(int signal) const {
+    if (pid_ > 0 && !exit_code_) kill(pid_, signal);
+  }
+  bool started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+};
