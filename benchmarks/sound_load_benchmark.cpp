@@ -113,11 +113,10 @@ BENCHMARK(DecodeToDeviceFormatInProcess)->Unit(benchmark::kMillisecond);
 
 void DecodeToDeviceFormatInAChildProcess(benchmark::State& state) {
   const auto files = SoundBytes();
-  const std::atomic<bool> no_cancel{false};
   std::vector<std::uint8_t> pcm;
   for (auto _ : state) {
     for (const auto& file : files) {
-      if (DecodeIsolated(file, kDevice, {}, no_cancel, pcm) != DecodeStatus::kOk)
+      if (DecodeIsolated({.file = file, .format = kDevice}, pcm) != DecodeStatus::kOk)
         state.SkipWithError("could not decode");
       benchmark::DoNotOptimize(pcm.data());
     }
@@ -128,7 +127,6 @@ BENCHMARK(DecodeToDeviceFormatInAChildProcess)->Unit(benchmark::kMillisecond);
 // As the game decodes: each child forked by the small launcher process.
 void DecodeToDeviceFormatThroughTheLauncher(benchmark::State& state) {
   const auto files = SoundBytes();
-  const std::atomic<bool> no_cancel{false};
   const std::unique_ptr<DecodeLauncher> launcher = DecodeLauncher::Start();
   if (!launcher) {
     state.SkipWithError("no launcher here");
@@ -137,7 +135,7 @@ void DecodeToDeviceFormatThroughTheLauncher(benchmark::State& state) {
   std::vector<std::uint8_t> pcm;
   for (auto _ : state) {
     for (const auto& file : files) {
-      if (launcher->Decode(file, kDevice, {}, no_cancel, pcm) != DecodeStatus::kOk)
+      if (launcher->Decode({.file = file, .format = kDevice}, pcm) != DecodeStatus::kOk)
         state.SkipWithError("could not decode");
       benchmark::DoNotOptimize(pcm.data());
     }

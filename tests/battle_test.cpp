@@ -2,9 +2,9 @@
 // the win and the music.
 #include <cstdio>
 
-#include "support/game_fixture.h"
 #include "platform/random.h"
 #include "scenes/texts.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // alpha, and images drawn straight from their files.
 #include <gtest/gtest.h>
 
+#include "platform/drawing/back_screen.h"
 #include "support/bmp_fixture.h"
 #include "support/game_fixture.h"
-#include "platform/drawing/back_screen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game-clear and game-over scenes, and whole rounds from title to
 // title through the reset.
-#include "support/game_fixture.h"
 #include "scenes/texts.h"
+#include "support/game_fixture.h"
 
 namespace {
 

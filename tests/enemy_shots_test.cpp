@@ -1,7 +1,7 @@
 // The enemy's four launchers: when they fire, how shots fall and drift, and
 // when a shot ends the round.
-#include "support/game_fixture.h"
 #include "scenes/scenes.h"
+#include "support/game_fixture.h"
 
 namespace {
 

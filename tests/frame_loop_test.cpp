@@ -1,9 +1,9 @@
 // The frame loop, the title and the reset between rounds.
 #include <limits>
 
+#include "scenes/texts.h"
 #include "support/bmp_fixture.h"
 #include "support/game_fixture.h"
-#include "scenes/texts.h"
 
 namespace {
 

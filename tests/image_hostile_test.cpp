@@ -19,10 +19,10 @@
 #include <unistd.h>
 #endif
 
-#include "support/bmp_fixture.h"
-#include "support/game_fixture.h"
 #include "platform/drawing/bmp_header.h"
 #include "platform/drawing/image.h"
+#include "support/bmp_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

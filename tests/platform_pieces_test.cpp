@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/game_fixture.h"
-#include "platform/window/frame_pacer.h"
+#include "platform/files/paths.h"
 #include "platform/input/keys.h"
 #include "platform/log/log.h"
-#include "platform/files/paths.h"
 #include "platform/random.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/window/window_presenter.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <memory>
 
 #include "platform/drawing/back_screen.h"
-#include "platform/input/controllers.h"
 #include "platform/host.h"
-#include "platform/sound/sound.h"
+#include "platform/input/controllers.h"
 #include "support/portable.h"
 
 namespace {
@@ -42,10 +41,9 @@ class SdlHostTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
-  bool Pump() { return host_->Pump(keys_, sound_); }
+  bool Pump() { return host_->Pump(keys_, {}); }
 
   std::unique_ptr<Host> host_;
-  SoundSystem sound_;  // never opened: pausing it does nothing
   KeyboardState keys_{};
 };
 

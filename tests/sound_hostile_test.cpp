@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/isolation/decode_launcher.h"
-#include "platform/sound/isolation/isolated_decode.h"
 #include "platform/log/log.h"
 #include "platform/platform.h"
+#include "platform/sound/isolation/decode_launcher.h"
+#include "platform/sound/isolation/isolated_decode.h"
 #include "platform/sound/sound.h"
 
 namespace {
@@ -76,8 +76,8 @@ class Isolation {
   DecodeStatus Decode(std::span<const std::uint8_t> file, const IsolationLimits& limits,
                       const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm,
                       DecodeFunction decode = DecodeOggToDevice) {
-    if (launcher_) return launcher_->Decode(file, kDevice, limits, cancel, pcm, decode);
-    return DecodeIsolated(file, kDevice, limits, cancel, pcm, decode);
+    return DecodeIsolated(
+        launcher_.get(), {.file = file, .format = kDevice, .limits = limits, .cancel = &cancel, .decode = decode}, pcm);
   }
   // Ends the launcher, if there is one, and every decode it started.
   void End() { launcher_.reset(); }
@@ -189,11 +189,10 @@ TEST_F(HostileSoundTest, EachFileGivesMinusOneWithItsReasonOrPlays) {
 // load: the system's libraries crash or read out of bounds on these, and
 // the game's process must not notice beyond a failed status.
 TEST_F(HostileSoundTest, CrashesInsideTheDecoderCostOnlyThatSound) {
-  const std::atomic<bool> no_cancel{false};
   for (const fs::path& finding : FuzzerFindings()) {
     SCOPED_TRACE(finding.filename().string());
     std::vector<std::uint8_t> pcm;
-    const DecodeStatus status = DecodeIsolated(ReadBytes(finding), kDevice, {}, no_cancel, pcm);
+    const DecodeStatus status = DecodeIsolated({.file = ReadBytes(finding), .format = kDevice}, pcm);
     if (status != DecodeStatus::kOk) {
       EXPECT_TRUE(pcm.empty());
     }
@@ -218,10 +217,7 @@ TEST_F(HostileSoundTest, ACrashHangOrRunawayAllocationWhileDecodingLeavesTheGame
          return DecodeStatus::kOk;
        },
        DecodeStatus::kCrashed},
-      {"abort",
-       [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) -> DecodeStatus {
-         std::abort();
-       },
+      {"abort", [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) -> DecodeStatus { std::abort(); },
        DecodeStatus::kCrashed},
       {"hang",
        [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) {
@@ -307,9 +303,9 @@ TEST_F(HostileSoundTest, DecodingGoesOnWhenTheLauncherIsGone) {
   std::unique_ptr<DecodeLauncher> launcher = DecodeLauncher::Start();
   ASSERT_NE(launcher, nullptr);
   ASSERT_EQ(::kill(launcher->ProcessId(), SIGKILL), 0);
-  const std::atomic<bool> no_cancel{false};
   std::vector<std::uint8_t> pcm;
-  EXPECT_EQ(launcher->Decode(ReadBytes(kTone), kDevice, {}, no_cancel, pcm), DecodeStatus::kOk);
+  const std::vector<std::uint8_t> tone = ReadBytes(kTone);
+  EXPECT_EQ(launcher->Decode({.file = tone, .format = kDevice}, pcm), DecodeStatus::kOk);
   EXPECT_NEAR(double(pcm.size()), 44100 * 0.3 * 4, 400.0);
   launcher.reset();
   EXPECT_TRUE(NoChildLeft());
@@ -331,7 +327,9 @@ TEST_F(HostileSoundTest, ADecodeLeftHangingEndsWithTheLauncher) {
   // Given up on at once; the child keeps its own ten-second timer.
   const std::atomic<bool> cancel{true};
   std::vector<std::uint8_t> pcm;
-  ASSERT_EQ(launcher->Decode(ReadBytes(kTone), kDevice, {}, cancel, pcm, hang), DecodeStatus::kTimedOut);
+  const std::vector<std::uint8_t> tone = ReadBytes(kTone);
+  ASSERT_EQ(launcher->Decode({.file = tone, .format = kDevice, .cancel = &cancel, .decode = hang}, pcm),
+            DecodeStatus::kTimedOut);
   std::string written;
   for (int waited = 0; waited < 500 && written.empty(); ++waited) {
     ::usleep(10'000);
@@ -354,8 +352,7 @@ TEST_F(HostileSoundTest, ADecodeLeftHangingEndsWithTheLauncher) {
 // A sound whose decoding fails after its handle was given acts as -1, and
 // the failure is logged once, from the game's thread.
 TEST_F(HostileSoundTest, AHandleThatTurnsOutBrokenActsAsMinusOne) {
-  SoundSystem sound([](std::span<const std::uint8_t>, const DeviceFormat&, const IsolationLimits&,
-                       const std::atomic<bool>&, std::vector<std::uint8_t>&) { return DecodeStatus::kCrashed; });
+  SoundSystem sound([](const DecodeRequest&, std::vector<std::uint8_t>&) { return DecodeStatus::kCrashed; });
   ASSERT_TRUE(sound.Open());
   const int handle = sound.Load(kTone, 3);
   ASSERT_GE(handle, 0);

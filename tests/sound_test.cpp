@@ -305,12 +305,10 @@ TEST_F(SoundOutputTest, PauseHoldsSoundsWhereTheyAreAndStoppedOnesStayStopped) {
 // without waiting behind the slow one.
 TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   std::atomic<int> decodes{0};
-  SoundSystem slow([&decodes](std::span<const std::uint8_t> file, const DeviceFormat& format,
-                              const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                              std::vector<std::uint8_t>& pcm) {
+  SoundSystem slow([&decodes](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
     // The first decode (the noise, on the loader thread) takes 1.5 s.
     if (decodes++ == 0) Wait(1500);
-    return DecodeIsolated(file, format, limits, cancel, pcm);
+    return DecodeIsolated(request, pcm);
   });
   ASSERT_TRUE(slow.Open());
   const int noise = slow.Load(kNoise, 3);
@@ -336,13 +334,12 @@ TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
 TEST_F(SoundOutputTest, AHeldLoaderDecodesNothingUntilReleasedWhileAPlayDecodesItsOwnSound) {
   std::mutex decoded_lock;
   std::vector<std::size_t> decoded;  // file sizes, in decoding order
-  SoundSystem held([&](std::span<const std::uint8_t> file, const DeviceFormat& format, const IsolationLimits& limits,
-                       const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
+  SoundSystem held([&](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
     {
       const std::lock_guard<std::mutex> hold(decoded_lock);
-      decoded.push_back(file.size());
+      decoded.push_back(request.file.size());
     }
-    return DecodeIsolated(file, format, limits, cancel, pcm);
+    return DecodeIsolated(request, pcm);
   });
   const auto decoded_so_far = [&] {
     const std::lock_guard<std::mutex> hold(decoded_lock);

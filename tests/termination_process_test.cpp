@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/lifetime/instance_lock.h"
 #include "support/child_process.h"
 #include "support/game_fixture.h"
-#include "platform/lifetime/instance_lock.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

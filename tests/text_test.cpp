@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/drawing/font.h"
-#include "support/portable.h"
 #include "scenes/texts.h"
+#include "support/portable.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ class HeadlessHost final : public Host {
   bool Open(bool windowed, std::string& why) override;
   void SetCaption(const std::string&) override {}
   void ShowCursor(bool) override {}
-  bool Pump(KeyboardState& keys, SoundSystem& sound) override;
+  bool Pump(KeyboardState& keys, const HoldHooks& hold) override;
   void Present(const PixelBuffer& screen, bool changed) override;
   void Close() override {}
 

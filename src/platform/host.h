@@ -3,19 +3,20 @@
 // (drawing, images, text, sound, random numbers) is shared.
 #pragma once
 
-#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/input/keyboard_state.h"
 
-class SoundSystem;
-
-// DirectInput scan codes run from 0 to 255.
-inline constexpr int kScanCodeCount = 256;
-
-// Which DirectInput scan codes count as held this tick.
-using KeyboardState = std::array<bool, kScanCodeCount>;
+// What the host calls as it starts and stops holding the game still (the
+// window inactive or minimised): the platform pauses and resumes the sounds.
+// Either may be empty.
+struct HoldHooks {
+  std::function<void()> on_hold;
+  std::function<void()> on_resume;
+};
 
 class Host {
  public:
@@ -31,9 +32,9 @@ class Host {
   virtual void ShowCursor(bool shown) = 0;
 
   // Handles pending events and fills `keys`. While the window is inactive
-  // or minimised it waits, with `sound` paused, until the window is active
-  // again or closed. False once the window has been closed.
-  virtual bool Pump(KeyboardState& keys, SoundSystem& sound) = 0;
+  // or minimised it waits, between `hold`'s two calls, until the window is
+  // active again or closed. False once the window has been closed.
+  virtual bool Pump(KeyboardState& keys, const HoldHooks& hold) = 0;
 
   // Shows `screen` (when `changed`, or when the window needs repainting)
   // and waits for the next refresh.

@@ -20,7 +20,7 @@ void HeadlessHost::HoldKey(int scan_code, bool held) {
   if (scan_code >= 0 && scan_code < kScanCodeCount) scripted_keys_[static_cast<std::size_t>(scan_code)] = held;
 }
 
-bool HeadlessHost::Pump(KeyboardState& keys, SoundSystem&) {
+bool HeadlessHost::Pump(KeyboardState& keys, const HoldHooks&) {
   keys = scripted_keys_;
   return !close_requested_;
 }

@@ -10,23 +10,21 @@
 #include <cstring>
 #include <string>
 
-#include "platform/input/controllers.h"
-#include "platform/lifetime/display_loss.h"
-#include "platform/window/frame_pacer.h"
+#include "platform/drawing/back_screen.h"
 #include "platform/host.h"
+#include "platform/input/controllers.h"
 #include "platform/input/keys.h"
-#include "platform/log/log.h"
-#include "platform/window/screenshots.h"
-#include "platform/sound/sound.h"
+#include "platform/lifetime/display_loss.h"
 #include "platform/lifetime/termination.h"
+#include "platform/log/log.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
 #include "platform/window/window_presenter.h"
 #include "platform/window/window_shown.h"
 
 namespace {
 
-constexpr int kWindowWidth = 640;
-constexpr int kWindowHeight = 480;
 constexpr std::chrono::milliseconds kShowWindowLimit{5000};
 
 // SDL quietly falls back to an invisible window when there is no display;
@@ -64,7 +62,7 @@ class SdlHost final : public Host {
     // Created hidden and shown below, where the wait for the window manager
     // has a time limit.
     const Uint32 flags = SDL_WINDOW_HIDDEN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN));
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight, flags);
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, flags);
     if (!window_) {
       why = std::string("cannot create the window: ") + SDL_GetError();
       return false;
@@ -84,7 +82,7 @@ class SdlHost final : public Host {
 
   void ShowCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-  bool Pump(KeyboardState& keys, SoundSystem& sound) override {
+  bool Pump(KeyboardState& keys, const HoldHooks& hold) override {
     // Wait here rather than after the tick's flips, so the keys are read just
     // in time for the frame that shows what they did.
     auto now = FramePacer::Clock::now();
@@ -94,7 +92,7 @@ class SdlHost final : public Host {
     if (log_presents_) LogLine("read " + MicrosecondStamp(read_at_));
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
-    if (!closed_ && !Active()) WhileInactive(sound);
+    if (!closed_ && !Active()) WhileInactive(hold);
 
     // A key pressed and released within one tick still counts for that tick.
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = down_[i] || pressed_[i];
@@ -243,14 +241,14 @@ class SdlHost final : public Host {
 
   // The game stands still while the window is in the background or
   // minimised; sounds pause with it and the clock starts afresh afterwards.
-  void WhileInactive(SoundSystem& sound) {
-    sound.PauseAll();
+  void WhileInactive(const HoldHooks& hold) {
+    if (hold.on_hold) hold.on_hold();
     LogLine("window inactive: holding the game");
     SDL_Event event;
     while (!closed_ && !Active() && TerminationSignal() == 0) {
       if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
     }
-    sound.ResumeAll();
+    if (hold.on_resume) hold.on_resume();
     pacer_.Restart();
     repaint_ = true;
     LogLine(closed_                    ? "window closed while inactive"

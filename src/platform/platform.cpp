@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "platform/drawing/back_screen.h"
-#include "platform/files/data_folder.h"
-#include "platform/sound/isolation/decode_launcher.h"
-#include "platform/headless.h"
 #include "platform/drawing/image.h"
-#include "platform/lifetime/instance_lock.h"
-#include "platform/log/log.h"
-#include "platform/files/paths.h"
-#include "platform/random.h"
-#include "platform/sound/sound.h"
-#include "platform/lifetime/termination.h"
 #include "platform/drawing/text.h"
+#include "platform/files/data_folder.h"
+#include "platform/files/paths.h"
+#include "platform/headless.h"
+#include "platform/lifetime/instance_lock.h"
+#include "platform/lifetime/termination.h"
+#include "platform/log/log.h"
+#include "platform/random.h"
+#include "platform/sound/isolation/decode_launcher.h"
+#include "platform/sound/sound.h"
 
 namespace {
 
@@ -41,11 +41,8 @@ struct Platform {
   // Started before the window opens, while the process is small (see
   // decode_launcher.h).
   std::unique_ptr<DecodeLauncher> decode_launcher;
-  SoundSystem sound{[this](std::span<const std::uint8_t> file, const DeviceFormat& format,
-                           const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                           std::vector<std::uint8_t>& pcm) {
-    if (decode_launcher) return decode_launcher->Decode(file, format, limits, cancel, pcm);
-    return DecodeIsolated(file, format, limits, cancel, pcm);
+  SoundSystem sound{[this](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
+    return DecodeIsolated(decode_launcher.get(), request, pcm);
   }};
   GameRandom random;
   KeyboardState keys{};
@@ -77,8 +74,6 @@ void LogImageProblem(const char* path, AssetProblem problem) {
 }
 
 }  // namespace
-
-std::filesystem::path GameLogPath() { return ChooseDataFolders(GatherFolderFacts()).log_file; }
 
 HeadlessHost& UseHeadlessHost() {
   auto& pending = PendingHeadlessHost();
@@ -181,7 +176,7 @@ void SetWindowCaption(const char* text) {
 int ProcessMessages() {
   Platform& p = P();
   if (!p.open || p.closed) return -1;
-  if (!p.host->Pump(p.keys, p.sound)) {
+  if (!p.host->Pump(p.keys, {[&p] { p.sound.PauseAll(); }, [&p] { p.sound.ResumeAll(); }})) {
     p.closed = true;
     return -1;
   }

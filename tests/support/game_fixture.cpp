@@ -4,9 +4,8 @@
 #include <atomic>
 #include <sstream>
 
-#include "support/bmp_fixture.h"
 #include "platform/drawing/text.h"
-
+#include "support/bmp_fixture.h"
 #include "support/portable.h"
 
 namespace fs = std::filesystem;

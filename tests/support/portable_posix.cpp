@@ -1,5 +1,7 @@
 // The tests' system helpers on Linux and other POSIX systems: setenv,
 // mkdtemp, posix_spawn, waitpid and iconv.
+#include "support/portable.h"
+
 #include <fcntl.h>
 #include <iconv.h>
 #include <signal.h>
@@ -13,7 +15,6 @@
 #include <thread>
 
 #include "support/child_exit.h"
-#include "support/portable.h"
 
 extern char** environ;
 

@@ -1,14 +1,14 @@
 // The tests' system helpers on Windows: _putenv_s, CreateProcess and
 // WaitForSingleObject, code page 932 for Shift_JIS, and WM_CLOSE to a
 // child's windows the way the task manager asks a program to end.
+#include "support/portable.h"
+
 #include <windows.h>
 
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <stdexcept>
-
-#include "support/portable.h"
 
 namespace fs = std::filesystem;
 

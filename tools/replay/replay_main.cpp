@@ -16,8 +16,9 @@
 #include "command_line.h"
 #include "frame_folder.h"
 #include "input_script.h"
-#include "platform/log/log.h"
+#include "platform/files/data_folder.h"
 #include "platform/lifetime/termination.h"
+#include "platform/log/log.h"
 #include "replay_session.h"
 #include "trace_writer.h"
 

@@ -8,10 +8,10 @@
 #include "frame_folder.h"
 #include "game_state/game_state.h"
 #include "main/frame_loop.h"
-#include "platform/headless.h"
-#include "platform/files/paths.h"
-#include "platform/platform.h"
 #include "platform/drawing/png_writer.h"
+#include "platform/files/paths.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "tick_snapshot.h"
 

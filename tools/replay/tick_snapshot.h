@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/headless.h"
 #include "tick_record.h"
 
 // The four sound handle variables, in the order snd_title, snd_battle,

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/files/asset_file.h"
 #include "platform/drawing/back_screen.h"
+#include "platform/files/asset_file.h"
 
 // Whole file bytes to pixels. The headers are checked first (sizes capped,
 // see bmp_header.h); uncompressed 24-bit files are unpacked here, every

@@ -1,13 +1,14 @@
 // Reading asset files on POSIX systems: open without blocking (a FIFO in
 // place of an asset would otherwise stop the game in open()), check with
 // fstat that it is a regular file, then read it in one go.
+#include "platform/files/asset_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/files/asset_file.h"
 #include "platform/files/prefault.h"
 
 namespace {

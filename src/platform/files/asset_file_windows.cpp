@@ -1,9 +1,9 @@
 // Reading asset files on Windows: the same rules as elsewhere, a regular
 // file no larger than the cap, read whole.
+#include "platform/files/asset_file.h"
+
 #include <fstream>
 #include <system_error>
-
-#include "platform/files/asset_file.h"
 
 AssetProblem ReadAssetFile(const std::filesystem::path& path, std::size_t max_bytes, std::vector<std::uint8_t>& bytes) {
   bytes.clear();

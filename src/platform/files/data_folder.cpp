@@ -82,3 +82,5 @@ fs::path ResolveGamePath(const fs::path& asset_base, std::string_view game_path)
   const fs::path relative = GamePathToHost(game_path);
   return asset_base.empty() ? relative : asset_base / relative;
 }
+
+std::filesystem::path GameLogPath() { return ChooseDataFolders(GatherFolderFacts()).log_file; }

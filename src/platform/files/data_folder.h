@@ -36,6 +36,10 @@ DataFolders ChooseDataFolders(const FolderFacts& facts);
 // and the environment.
 FolderFacts GatherFolderFacts();
 
+// Where the game keeps its log when started here, so the replay tool can
+// keep its own outputs off it.
+std::filesystem::path GameLogPath();
+
 // Creates the log's folder if the choice needs one; false if that failed
 // (the log then reports it cannot be written).
 bool PrepareLogFolder(const DataFolders& folders);

@@ -1,11 +1,11 @@
 // New files on Windows: _O_EXCL through the wide-character open, since the
 // C runtime's fopen knows no "x" mode and paths go through UTF-16.
+#include "platform/files/new_file.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
-
-#include "platform/files/new_file.h"
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
   int descriptor = -1;

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/host.h"
+#include "platform/input/keyboard_state.h"
 
 // The stick must be pushed past a quarter of its travel to count.
 inline constexpr int kStickDeadZone = 8192;

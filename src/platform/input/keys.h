@@ -4,7 +4,7 @@
 
 #include <SDL_scancode.h>
 
-#include "platform/host.h"
+#include "platform/input/keyboard_state.h"
 
 // The DirectInput scan code of an SDL scancode, or -1 for keys without one.
 int ScanCodeFromSdl(SDL_Scancode sdl);

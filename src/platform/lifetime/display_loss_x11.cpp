@@ -1,13 +1,14 @@
 // Display loss under X11. SDL loads libX11 itself at run time, so its
 // handler hook is looked up in the copy SDL already loaded; with no X11
 // (Wayland, the dummy driver) there is nothing to do.
+#include "platform/lifetime/display_loss.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "platform/lifetime/display_loss.h"
 #include "platform/log/log.h"
 
 namespace {

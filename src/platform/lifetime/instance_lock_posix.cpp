@@ -8,6 +8,8 @@
 // goes through file descriptors opened without following symlinks, so
 // another user who made that name first, or pointed it elsewhere, can only
 // make the game pass the place over, never stop it or misdirect it.
+#include "platform/lifetime/instance_lock.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-
-#include "platform/lifetime/instance_lock.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 // The file is "Pellatine\pellatine.lock" in the user's local application
 // data folder (%LOCALAPPDATA%), else "pellatine-<user>.lock" in the
 // temporary folder. Paths go through UTF-16 so any user name works.
+#include "platform/lifetime/instance_lock.h"
+
 #include <windows.h>
 
 #include <optional>
-
-#include "platform/lifetime/instance_lock.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ std::string Reason(DWORD error) {
                      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring words = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
   LocalFree(text);
-  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' ||
-                            words.back() == L'.')) {
+  while (!words.empty() &&
+         (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' || words.back() == L'.')) {
     words.pop_back();
   }
   return Utf8(words);
@@ -94,9 +94,9 @@ InstanceLock::Outcome InstanceLock::Acquire(const Places& places, std::vector<st
     const std::string shown = Utf8(path);
     // Others may open it too (they must, to find it locked); only the lock
     // below is exclusive.
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       notes.push_back("single-copy lock: cannot use " + shown + ": " + Reason(error));

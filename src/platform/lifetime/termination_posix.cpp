@@ -1,11 +1,11 @@
 // Catching the termination signals on POSIX systems. The handler only
 // stores the signal's number; everything else happens in the frame loop.
+#include "platform/lifetime/termination.h"
+
 #include <SDL_hints.h>
 #include <signal.h>
 
 #include <array>
-
-#include "platform/lifetime/termination.h"
 
 namespace {
 

@@ -2,14 +2,13 @@
 // the console window, caught with a console control handler. The handler
 // runs on a thread of its own and only stores which it was; the frame loop
 // ends at its next tick. A second request ends the program at once.
-#include <windows.h>
+#include "platform/lifetime/termination.h"
 
 #include <SDL_hints.h>
 #include <signal.h>
+#include <windows.h>
 
 #include <atomic>
-
-#include "platform/lifetime/termination.h"
 
 namespace {
 

@@ -70,7 +70,3 @@ void LogLine(const std::string& text);
 // Appends one line and also prints it on stderr, for failures a player
 // starting the game from a terminal should see.
 void LogError(const std::string& text);
-
-// Where the game keeps its log; defined beside the start-up that opens it
-// (platform.cpp), so the replay tool can keep its own outputs off it.
-std::filesystem::path GameLogPath();

@@ -1,8 +1,8 @@
 // Helper threads where the system has them; a system out of threads gets
 // none, like the browser.
-#include <system_error>
-
 #include "platform/sound/background_thread.h"
+
+#include <system_error>
 
 bool StartBackgroundThread(std::thread& thread, std::function<void()> work) {
   try {

@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "platform/files/asset_file.h"
+#include "platform/files/paths.h"
+#include "platform/log/log.h"
+#include "platform/platform.h"
 #include "platform/sound/background_thread.h"
 #include "platform/sound/isolation/isolated_decode.h"
-#include "platform/log/log.h"
 #include "platform/sound/ogg_layout.h"
-#include "platform/files/paths.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ struct SoundSystem::Impl {
     limits.in_background = in_background;
     DecodeStatus status = DecodeStatus::kOutOfMemory;
     try {
-      status = decoder(sound.file, format, limits, stopping, pcm);
+      status = decoder({.file = sound.file, .format = format, .limits = limits, .cancel = &stopping}, pcm);
     } catch (const std::exception&) {
       pcm.clear();
     }
@@ -233,9 +233,8 @@ struct SoundSystem::Impl {
 };
 
 SoundSystem::SoundSystem()
-    : SoundSystem([](std::span<const std::uint8_t> file, const DeviceFormat& format, const IsolationLimits& limits,
-                     const std::atomic<bool>& cancel,
-                     std::vector<std::uint8_t>& pcm) { return DecodeIsolated(file, format, limits, cancel, pcm); }) {}
+    : SoundSystem(
+          [](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) { return DecodeIsolated(request, pcm); }) {}
 
 SoundSystem::SoundSystem(SoundDecoder decoder) : impl_(std::make_unique<Impl>()) {
   impl_->decoder = std::move(decoder);

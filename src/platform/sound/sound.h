@@ -28,9 +28,7 @@
 
 // How a sound's file becomes samples in the device's format; DecodeIsolated
 // unless a test wants decoding slowed down or failing.
-using SoundDecoder = std::function<DecodeStatus(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                                const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                                                std::vector<std::uint8_t>& pcm)>;
+using SoundDecoder = std::function<DecodeStatus(const DecodeRequest& request, std::vector<std::uint8_t>& pcm)>;
 
 class SoundSystem {
  public:

@@ -49,8 +49,7 @@ DecodeStatus DecodeOggToDevice(std::span<const std::uint8_t> file, const DeviceF
 
 // A decoding into a sink: DecodeOggToDevice, or in tests a stand-in that
 // crashes, hangs or allocates without end.
-using DecodeFunction = DecodeStatus (*)(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                        PcmSink& sink);
+using DecodeFunction = DecodeStatus (*)(std::span<const std::uint8_t> file, const DeviceFormat& format, PcmSink& sink);
 
 // Runs `decode` into `pcm` (replacing what it held; empty unless kOk).
 DecodeStatus DecodeToVector(DecodeFunction decode, std::span<const std::uint8_t> file, const DeviceFormat& format,

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/files/new_file.h"
 #include "platform/drawing/png_writer.h"
+#include "platform/files/new_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
 // Sleeping in the browser: emscripten_sleep returns to the browser's event
 // loop (the build's ASYNCIFY unwinds and later resumes the game's stack),
 // so the page draws, plays and takes input while the game waits.
+#include "platform/window/wait_until.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
-
-#include "platform/window/wait_until.h"
 
 void WaitUntil(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

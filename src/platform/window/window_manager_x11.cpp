@@ -1,12 +1,11 @@
 // Under X, a window manager announces on the root window the window states
-// it supports; full screen is one of them.
+// it supports; full screen is one of them. Under another video driver (Wayland)
+// the system makes windows full screen itself.
+#include "platform/window/window_manager.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-#include "platform/window/window_manager.h"
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 
 bool WindowManagerCanFullScreen(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -32,9 +31,3 @@ bool WindowManagerCanFullScreen(SDL_Window* window) {
   if (data != nullptr) XFree(data);
   return found;
 }
-
-#else  // an SDL built without X: the system makes windows full screen
-
-bool WindowManagerCanFullScreen(SDL_Window*) { return true; }
-
-#endif

@@ -115,30 +115,29 @@ class PipeSink final : public PcmSink {
 
 }  // namespace
 
-[[noreturn]] void DecodeInChild(int out, std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                const IsolationLimits& limits, DecodeFunction decode) {
+[[noreturn]] void DecodeInChild(int out, const DecodeRequest& request) {
   // The game's handlers (SDL turns SIGINT and SIGTERM into quit events,
   // which would take locks) must not run here; a game that stopped reading
   // ends the child at its next write.
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::sigaction(sig, &plain, nullptr);
-  if (limits.in_background) ::setpriority(PRIO_PROCESS, 0, 10);
+  if (request.limits.in_background) ::setpriority(PRIO_PROCESS, 0, 10);
   // A decoder that crashes leaves no core dump behind.
   const rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
 #ifdef __linux__
   ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 #endif
-  LimitMemory(MaxDecodedBytes(format) + kDecoderOwnMemory);
-  const rlim_t seconds = static_cast<rlim_t>(limits.max_milliseconds / 1000 + 1);
+  LimitMemory(MaxDecodedBytes(request.format) + kDecoderOwnMemory);
+  const rlim_t seconds = static_cast<rlim_t>(request.limits.max_milliseconds / 1000 + 1);
   const rlimit cpu{seconds, seconds + 1};
   ::setrlimit(RLIMIT_CPU, &cpu);
 
   PipeSink sink(out);
   DecodeStatus status = DecodeStatus::kOutOfMemory;
   try {
-    status = decode(file, format, sink);
+    status = request.decode(request.file, request.format, sink);
   } catch (...) {
   }
   const PartHeader end{Part::kEnd, status, sink.total()};
@@ -220,10 +219,9 @@ DecodeStatus ReceiveParts(int fd, const DeviceFormat& format, const IsolationLim
 
 }  // namespace
 
-DecodeStatus ReceiveDecoded(int fd, const DeviceFormat& format, const IsolationLimits& limits,
-                            const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm) {
+DecodeStatus ReceiveDecoded(int fd, const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
   pcm.clear();
-  const DecodeStatus status = ReceiveParts(fd, format, limits, cancel, pcm);
+  const DecodeStatus status = ReceiveParts(fd, request.format, request.limits, *request.cancel, pcm);
   if (status != DecodeStatus::kOk) pcm.clear();
   return status;
 }

@@ -23,8 +23,7 @@
 // memory and CPU time, decodes, streaming the samples to `out` as they come
 // and then the outcome, and leaves with _exit. It touches nothing another thread of the game
 // might have held locked at the fork: it allocates, computes and writes.
-[[noreturn]] void DecodeInChild(int out, std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                const IsolationLimits& limits, DecodeFunction decode);
+[[noreturn]] void DecodeInChild(int out, const DecodeRequest& request);
 
 // Writes all of `data` to `fd`, through short writes and interruptions;
 // false if the other end is gone.
@@ -33,8 +32,8 @@ bool WriteAll(int fd, const void* data, std::size_t size);
 // Answers for a decode that could not even start (no child process).
 void ReportUnstartedDecode(int out, DecodeStatus status);
 
-// Runs in the game: reads the child's answer from `in` into `pcm` until the
-// limits' deadline or a cancel; `pcm` is left empty unless kOk. On any
-// status but kOk the child may still be running; whoever started it stops it.
-DecodeStatus ReceiveDecoded(int in, const DeviceFormat& format, const IsolationLimits& limits,
-                            const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm);
+// Runs in the game: reads the child's answer to `request` from `in` into
+// `pcm` until the limits' deadline or a cancel; `pcm` is left empty unless
+// kOk. On any status but kOk the child may still be running; whoever
+// started it stops it.
+DecodeStatus ReceiveDecoded(int in, const DecodeRequest& request, std::vector<std::uint8_t>& pcm);

@@ -29,9 +29,7 @@ class DecodeLauncher {
   DecodeLauncher& operator=(const DecodeLauncher&) = delete;
 
   // As DecodeIsolated; safe to call from several threads at once.
-  DecodeStatus Decode(std::span<const std::uint8_t> file, const DeviceFormat& format, const IsolationLimits& limits,
-                      const std::atomic<bool>& cancel, std::vector<std::uint8_t>& pcm,
-                      DecodeFunction decode = DecodeOggToDevice);
+  DecodeStatus Decode(const DecodeRequest& request, std::vector<std::uint8_t>& pcm);
 
   // The launcher's process, for tests and diagnostics.
   int ProcessId() const { return process_; }
@@ -41,3 +39,10 @@ class DecodeLauncher {
   int channel_;  // the game's end of the request socket
   int process_;  // the launcher's process id
 };
+
+// Decodes through `launcher` when there is one, else with a process of the
+// decode's own: the one place that chooses between the two.
+inline DecodeStatus DecodeIsolated(DecodeLauncher* launcher, const DecodeRequest& request,
+                                   std::vector<std::uint8_t>& pcm) {
+  return launcher != nullptr ? launcher->Decode(request, pcm) : DecodeIsolated(request, pcm);
+}

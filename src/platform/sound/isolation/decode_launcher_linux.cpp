@@ -83,7 +83,8 @@ void DefaultAction(std::initializer_list<int> signals) {
     if (mapped != MAP_FAILED) file = {static_cast<const std::uint8_t*>(mapped), size};
   }
   ::close(file_fd);
-  DecodeInChild(out, file, request.format, request.limits, request.decode);
+  DecodeInChild(
+      out, DecodeRequest{.file = file, .format = request.format, .limits = request.limits, .decode = request.decode});
 }
 
 // The descriptors a request carried, at most kDescriptors; any beyond are closed.
@@ -196,30 +197,28 @@ DecodeLauncher::~DecodeLauncher() {
   }
 }
 
-DecodeStatus DecodeLauncher::Decode(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                    const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                                    std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
+DecodeStatus DecodeLauncher::Decode(const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
+  const std::span<const std::uint8_t> file = request.file;
   const int file_fd = ::memfd_create("pellatine-sound", MFD_CLOEXEC);
-  if (file_fd < 0) return DecodeIsolated(file, format, limits, cancel, pcm, decode);
+  if (file_fd < 0) return DecodeIsolated(request, pcm);
   int answer[2] = {-1, -1};
   if (!WriteAll(file_fd, file.data(), file.size()) || ::pipe2(answer, O_CLOEXEC) != 0) {
     ::close(file_fd);
-    return DecodeIsolated(file, format, limits, cancel, pcm, decode);
+    return DecodeIsolated(request, pcm);
   }
   // A larger pipe hands the samples over in fewer wake-ups.
   ::fcntl(answer[1], F_SETPIPE_SZ, 1 << 20);
-  const bool sent = SendRequest(channel_, Request{format, limits, decode}, file_fd, answer[1]);
+  const bool sent = SendRequest(channel_, Request{request.format, request.limits, request.decode}, file_fd, answer[1]);
   ::close(file_fd);
   ::close(answer[1]);
   if (!sent) {
     ::close(answer[0]);
-    return DecodeIsolated(file, format, limits, cancel, pcm, decode);
+    return DecodeIsolated(request, pcm);
   }
-  const DecodeStatus status = ReceiveDecoded(answer[0], format, limits, cancel, pcm);
+  const DecodeStatus status = ReceiveDecoded(answer[0], request, pcm);
   ::close(answer[0]);
   // A launcher that died with the request in hand closed its pipe unanswered:
   // that is no fault of the file's.
-  if (status == DecodeStatus::kCrashed && LauncherGone(channel_))
-    return DecodeIsolated(file, format, limits, cancel, pcm, decode);
+  if (status == DecodeStatus::kCrashed && LauncherGone(channel_)) return DecodeIsolated(request, pcm);
   return status;
 }

@@ -6,8 +6,6 @@ std::unique_ptr<DecodeLauncher> DecodeLauncher::Start() { return nullptr; }
 
 DecodeLauncher::~DecodeLauncher() = default;
 
-DecodeStatus DecodeLauncher::Decode(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                                    const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                                    std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
-  return DecodeIsolated(file, format, limits, cancel, pcm, decode);
+DecodeStatus DecodeLauncher::Decode(const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
+  return DecodeIsolated(request, pcm);
 }

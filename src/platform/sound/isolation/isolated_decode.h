@@ -18,9 +18,22 @@ struct IsolationLimits {
   bool in_background = false;
 };
 
-// Decodes `file` into `pcm` in the device's format, like DecodeOggToDevice,
-// but isolated. A true `cancel` (checked a few times a second) stops the
-// decode early, as kTimedOut. Never throws.
-DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                            const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                            std::vector<std::uint8_t>& pcm, DecodeFunction decode = DecodeOggToDevice);
+inline const std::atomic<bool> kNeverCancelled{false};
+
+// One sound to decode: its file, the format the mixer wants, the limits, a
+// flag that stops the decode early, and the decoding to run (a stand-in
+// that crashes or hangs, in tests).
+struct DecodeRequest {
+  std::span<const std::uint8_t> file{};
+  DeviceFormat format{};
+  IsolationLimits limits{};
+  // Checked a few times a second; true stops the decode as kTimedOut.
+  const std::atomic<bool>* cancel = &kNeverCancelled;
+  DecodeFunction decode = DecodeOggToDevice;
+
+  bool Cancelled() const { return cancel->load(); }
+};
+
+// Decodes the request's file into `pcm` in the device's format, like
+// DecodeOggToDevice, but isolated. `pcm` is empty unless kOk. Never throws.
+DecodeStatus DecodeIsolated(const DecodeRequest& request, std::vector<std::uint8_t>& pcm);

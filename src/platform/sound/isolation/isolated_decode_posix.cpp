@@ -5,6 +5,8 @@
 //
 // The parent reads with a wall-clock deadline and kills the child when it
 // passes. Every child is reaped before DecodeIsolated returns.
+#include "platform/sound/isolation/isolated_decode.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,7 +16,6 @@
 #include <mutex>
 
 #include "platform/sound/isolation/decode_child_posix.h"
-#include "platform/sound/isolation/isolated_decode.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ bool Reap(pid_t child) {
   }
 }
 
-DecodeStatus DecodeInAChild(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                            const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                            std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
+DecodeStatus DecodeInAChild(const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
   pcm.clear();
   // Pipe and fork under one lock, and the write end closed before it is let
   // go: a child forked by another thread never holds this pipe's write end,
@@ -49,7 +48,7 @@ DecodeStatus DecodeInAChild(std::span<const std::uint8_t> file, const DeviceForm
     child = ::fork();
     if (child == 0) {
       ::close(ends[0]);
-      DecodeInChild(ends[1], file, format, limits, decode);
+      DecodeInChild(ends[1], request);
     }
     ::close(ends[1]);
   }
@@ -58,7 +57,7 @@ DecodeStatus DecodeInAChild(std::span<const std::uint8_t> file, const DeviceForm
     return DecodeStatus::kNoDecoder;
   }
 
-  DecodeStatus status = ReceiveDecoded(ends[0], format, limits, cancel, pcm);
+  DecodeStatus status = ReceiveDecoded(ends[0], request, pcm);
   if (status != DecodeStatus::kOk) ::kill(child, SIGKILL);
   ::close(ends[0]);
   const bool ended_normally = Reap(child);
@@ -69,17 +68,14 @@ DecodeStatus DecodeInAChild(std::span<const std::uint8_t> file, const DeviceForm
 
 }  // namespace
 
-DecodeStatus DecodeIsolated(std::span<const std::uint8_t> file, const DeviceFormat& format,
-                            const IsolationLimits& limits, const std::atomic<bool>& cancel,
-                            std::vector<std::uint8_t>& pcm, DecodeFunction decode) {
-  DecodeStatus status = DecodeInAChild(file, format, limits, cancel, pcm, decode);
+DecodeStatus DecodeIsolated(const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
+  DecodeStatus status = DecodeInAChild(request, pcm);
 #ifdef PELLATINE_ADDRESS_SANITIZER
   // GCC 12's AddressSanitizer does not lock its allocator around fork(), so
   // a child forked while another thread allocates can hang in malloc (the C
   // library's own malloc is safe). In that build a decode out of time gets
   // one more try.
-  if (status == DecodeStatus::kTimedOut && !cancel.load())
-    status = DecodeInAChild(file, format, limits, cancel, pcm, decode);
+  if (status == DecodeStatus::kTimedOut && !request.Cancelled()) status = DecodeInAChild(request, pcm);
 #endif
   return status;
 }

@@ -1,4 +1,5 @@
-// Where there is no X: the system itself makes windows full screen.
+// Where there is no X (Windows, the browser): the system itself makes
+// windows full screen.
 #include "platform/window/window_manager.h"
 
 bool WindowManagerCanFullScreen(SDL_Window*) { return true; }

@@ -3,16 +3,17 @@
 // rebuilding its font cache on a fresh system, say) or never maps them
 // holds it there for ever. So the game maps its window itself, polls for a
 // bounded time, and hands SDL a window that is already mapped, which SDL then
-// shows without waiting. Elsewhere SDL shows the window as usual.
+// shows without waiting. Under another video driver (Wayland, the dummy
+// one) SDL shows the window as usual.
 #include "platform/window/window_shown.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <thread>
 
 namespace {
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 bool MapAndWaitX11(Display* display, Window window, std::chrono::milliseconds limit) {
   XMapRaised(display, window);
   XFlush(display);
@@ -24,12 +25,10 @@ bool MapAndWaitX11(Display* display, Window window, std::chrono::milliseconds li
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
-#endif
 
 }  // namespace
 
 bool ShowWindowWithin(SDL_Window* window, std::chrono::milliseconds limit, std::string& why) {
-#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
@@ -38,10 +37,6 @@ bool ShowWindowWithin(SDL_Window* window, std::chrono::milliseconds limit, std::
           " s (is a window manager running and working on this display?)";
     return false;
   }
-#else
-  (void)limit;
-  (void)why;
-#endif
   SDL_ShowWindow(window);
   return true;
 }
