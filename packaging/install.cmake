@@ -25,7 +25,6 @@ set(PELLATINE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/pellatine)
 file(RELATIVE_PATH data_from_program "/prefix/${PELLATINE_INSTALL_BINDIR}" "/prefix/${PELLATINE_INSTALL_DATADIR}")
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/platform/files/data_folder.cpp TARGET_DIRECTORY pellatine_platform APPEND PROPERTY COMPILE_DEFINITIONS
              PELLATINE_DATA_FROM_PROGRAM="${data_from_program}")
-target_compile_definitions(pellatine_replay PRIVATE PELLATINE_VERSION="${PROJECT_VERSION}")
 
 install(TARGETS pellatine pellatine-replay RUNTIME DESTINATION ${PELLATINE_INSTALL_BINDIR})
 install(DIRECTORY Vorlane DESTINATION ${PELLATINE_INSTALL_DATADIR}

@@ -24,6 +24,32 @@ void InitGameState() {
 #undef GAME_STATE_START_HANDLE
 }
 
+namespace {
+
+void AddToChecksum(std::uint32_t& sum, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) {
+    sum = (sum ^ ((bits >> shift) & 0xFFu)) * 16777619u;
+  }
+}
+
+}  // namespace
+
+std::uint32_t GameStateChecksum() {
+  std::uint32_t sum = 2166136261u;
+#define GAME_STATE_SUM_SCALAR(type, name, start) AddToChecksum(sum, static_cast<std::int32_t>(name));
+#define GAME_STATE_SUM_SHOT(name)  \
+  AddToChecksum(sum, name.active); \
+  AddToChecksum(sum, name.x);      \
+  AddToChecksum(sum, name.y);      \
+  AddToChecksum(sum, name.timer);
+  GAME_STATE_SCALARS(GAME_STATE_SUM_SCALAR)
+  GAME_STATE_ENEMY_SHOTS(GAME_STATE_SUM_SHOT)
+#undef GAME_STATE_SUM_SCALAR
+#undef GAME_STATE_SUM_SHOT
+  return sum;
+}
+
 void ResetRound() {
   retry_count += 1;
   shot_b.x = 0;

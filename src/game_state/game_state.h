@@ -81,6 +81,11 @@ GAME_STATE_ASSET_HANDLES(GAME_STATE_DECLARE_HANDLE)
 // start each run from here).
 void InitGameState();
 
+// One number for the game state: FNV-1a over every scalar and every shot's
+// fields (the lists above, in order), each as a 32-bit little-endian value.
+// Play recordings keep it so a replay can say where it went astray.
+std::uint32_t GameStateChecksum();
+
 // One tick of the reset between rounds: counts a retry and restores the
 // values a new round needs, then returns to the title. Draws nothing.
 void ResetRound();

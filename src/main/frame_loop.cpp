@@ -53,6 +53,7 @@ bool RunTick() {
   ClearDrawTarget();
   DispatchScene();
   Flip();
+  EndTick(GameStateChecksum());
   return true;
 }
 

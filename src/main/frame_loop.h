@@ -7,7 +7,8 @@
 void StartUp();
 
 // One tick: window messages, a cleared back screen, the current scene's
-// routine, and a flip. Returns false once the window has been closed (the
+// routine, a flip, and the tick's end told to the platform (with a checksum
+// of the game state, for the play's recording). Returns false once the window has been closed (the
 // tick then does nothing).
 bool RunTick();
 

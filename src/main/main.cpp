@@ -7,5 +7,10 @@
 // globals (src/game_state), driven by one frame loop (src/main); everything
 // that touches the system is in the platform layer (src/platform).
 #include "main/frame_loop.h"
+#include "platform/platform.h"
 
-int main() { return RunGame(); }
+int main(int argc, char** argv) {
+  // --help, --version and mistakes end here, before any window.
+  if (const int exit_code = ReadCommandLine(argc, argv); exit_code >= 0) return exit_code;
+  return RunGame();
+}

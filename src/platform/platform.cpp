@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/command_line/game_command_line.h"
 #include "platform/drawing/back_screen.h"
 #include "platform/drawing/image.h"
 #include "platform/drawing/text.h"
@@ -20,6 +23,7 @@
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/random.h"
+#include "platform/recording/recording_session.h"
 #include "platform/sound/isolation/decode_launcher.h"
 #include "platform/sound/sound.h"
 
@@ -47,6 +51,10 @@ struct Platform {
   GameRandom random;
   KeyboardState keys{};
   std::function<void(const SoundRequest&)> sound_observer;
+  // From the command line: whether to record, or what to play back.
+  bool record = true;
+  std::optional<Recording> replay;
+  RecordingSession recording;
 };
 
 Platform& P() {
@@ -68,6 +76,20 @@ std::uint32_t ClockSeed() {
 
 std::filesystem::path AssetPath(const char* game_path) { return ResolveGamePath(P().folders.asset_base, game_path); }
 
+// The recording named after --replay, or nothing after saying on stderr why
+// it cannot be played.
+std::optional<Recording> ReadRecordingFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) {
+    std::fprintf(stderr, "pellatine: cannot read the recording '%s'\n", path.c_str());
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<Recording> recording = ParseRecording(file, error);
+  if (!recording) std::fprintf(stderr, "pellatine: %s: %s\n", path.c_str(), error.c_str());
+  return recording;
+}
+
 void LogImageProblem(const char* path, AssetProblem problem) {
   LogLine("Image file could not be loaded: " + AbsoluteForLog(AssetPath(path)).string() + " (" +
           DescribeAssetProblem(problem) + ")");
@@ -87,13 +109,40 @@ void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer) 
   P().sound_observer = std::move(observer);
 }
 
+int ReadCommandLine(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  std::string error;
+  const std::optional<GameOptions> options = ParseGameCommandLine(arguments, error);
+  if (!options) {
+    std::fprintf(stderr, "pellatine: %s\n%s", error.c_str(), GameUsageText().c_str());
+    return 2;
+  }
+  if (options->help || options->version) {
+    std::fputs((options->help ? GameUsageText() : GameVersionText()).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  Platform& p = P();
+  p.record = !options->no_record && !RecordingOffInEnvironment(std::getenv("PELLATINE_NO_RECORD"));
+  if (options->replay_path) {
+    p.replay = ReadRecordingFile(*options->replay_path);
+    if (!p.replay) return 2;
+  }
+  return -1;
+}
+
+void EndTick(std::uint32_t state_checksum) {
+  Platform& p = P();
+  if (p.open) p.recording.EndTick(state_checksum, p.back_screen.Pixels());
+}
+
 void ChangeWindowMode(int windowed) { P().windowed = windowed != 0; }
 
 int InitPlatform() {
   Platform& p = P();
   if (p.open) return 0;
   p.closed = false;
-  if (PendingHeadlessHost()) {
+  const bool headless = PendingHeadlessHost() != nullptr;
+  if (headless) {
     p.host = std::move(PendingHeadlessHost());
   } else {
     p.host = MakeSdlHost();
@@ -136,7 +185,16 @@ int InitPlatform() {
   p.screen_changed = true;
   p.first_frame_shown = false;
   p.keys = {};
-  p.random.Seed(ClockSeed());
+  const std::uint32_t seed = ClockSeed();
+  p.random.Seed(seed);
+  // Only a play in the real window is recorded; a replay plays on with the
+  // recording's seed.
+  if (p.replay) {
+    p.random.Seed(p.replay->seed);
+    p.recording.StartPlayback(*p.replay, p.folders.asset_base);
+  } else if (p.record && !headless) {
+    p.recording.StartRecording(p.folders.log_file, seed);
+  }
   p.sound.Open();
   // The title's first frame and jingle come first; the other sounds decode
   // once that frame is on screen.
@@ -150,6 +208,7 @@ void ShutdownPlatform() {
     p.sound.Close();
     p.images.Clear();
     p.host->Close();
+    p.recording.End();
     LogLine("Pellatine shut down");
   }
   p.decode_launcher.reset();
@@ -188,6 +247,13 @@ int ProcessMessages() {
     p.closed = true;
     return -1;
   }
+  // The recording takes the keys as the game will read them, or a replay
+  // puts its own in their place and ends the game when it runs out.
+  if (!p.recording.TakeKeys(p.keys)) {
+    LogLine("replay: the recording has ended");
+    p.closed = true;
+    return -1;
+  }
   return 0;
 }
 
@@ -216,7 +282,9 @@ int LoadImage(const char* path) {
   Platform& p = P();
   if (!p.open || !path) return -1;
   Image image;
-  const AssetProblem problem = p.image_reader.Load(AssetPath(path), image);
+  const std::filesystem::path host_path = AssetPath(path);
+  p.recording.NoteAsset(path, host_path);
+  const AssetProblem problem = p.image_reader.Load(host_path, image);
   if (problem != AssetProblem::kNone) {
     LogImageProblem(path, problem);
     return -1;
@@ -227,7 +295,9 @@ int LoadImage(const char* path) {
 int LoadSound(const char* path, int playback_buffers) {
   Platform& p = P();
   if (!p.open || !path) return -1;
-  const int sound = p.sound.Load(AssetPath(path), playback_buffers);
+  const std::filesystem::path host_path = AssetPath(path);
+  p.recording.NoteAsset(path, host_path);
+  const int sound = p.sound.Load(host_path, playback_buffers);
   if (p.sound_observer) p.sound_observer({SoundRequest::Op::kLoad, sound, 0, 0, playback_buffers, path});
   return sound;
 }
@@ -244,7 +314,9 @@ int DrawImage(int x, int y, int image, int transparent) {
 int DrawImageFile(int x, int y, const char* path, int transparent) {
   Platform& p = P();
   if (!path) return -1;
-  const AssetProblem problem = p.image_reader.Draw(AssetPath(path), p.back_screen, x, y, transparent != 0);
+  const std::filesystem::path host_path = AssetPath(path);
+  p.recording.NoteAsset(path, host_path);
+  const AssetProblem problem = p.image_reader.Draw(host_path, p.back_screen, x, y, transparent != 0);
   if (problem != AssetProblem::kNone) {
     LogImageProblem(path, problem);
     return -1;

@@ -8,6 +8,17 @@
 
 #include <cstdint>
 
+// Reads the game's command line (--help, --version, --replay RECORDING,
+// --no-record) before anything starts. -1 when the game should go on;
+// otherwise the exit code to end with at once, having printed what was
+// asked for (or the usage, on standard error, after a mistake).
+int ReadCommandLine(int argc, char** argv);
+
+// Ends a tick: `state_checksum` sums up the game state the tick left. The
+// play's recording keeps it every 30 ticks with the back screen's, and a
+// recording played back is checked against it.
+void EndTick(std::uint32_t state_checksum);
+
 // Windowed (nonzero) or full screen. Called before InitPlatform.
 void ChangeWindowMode(int windowed);
 

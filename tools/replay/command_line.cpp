@@ -56,7 +56,8 @@ std::string UsageText() {
          "  --frames DIR  save the screen as DIR/<tick>.png (DIR is created if missing)\n"
          "  --every K     with --frames, save only every K-th tick (default 1)\n"
          "  --help        print this and end; --version prints the version\n"
-         "  INPUT         lines of \"COUNT [KEY ...]\"; KEY is left, right, space, enter or a scan code 0-255\n";
+         "  INPUT         lines of \"COUNT [KEY ...]\"; KEY is left, right, space, enter or a scan code 0-255;\n"
+         "                or a play's recording, replayed with its own seed and checked at every checkpoint\n";
 }
 
 // PELLATINE_VERSION comes from the project's version in CMake.
@@ -118,6 +119,7 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
         return std::nullopt;
       }
       options.seed = static_cast<std::uint32_t>(*seed);
+      options.seed_given = true;
     } else if (name == "--ticks") {
       const auto ticks = ParseDecimal(*value, std::uint64_t{1} << 48);
       if (!ticks) {

@@ -1,5 +1,6 @@
 // The replay's command line:
 //   pellatine-replay [--seed N] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT
+// INPUT is a script or a play's recording.
 //   pellatine-replay --help | --version
 #pragma once
 
@@ -11,6 +12,7 @@
 
 struct ReplayOptions {
   std::uint32_t seed = 0;
+  bool seed_given = false;                // a recording carries its own
   std::optional<std::uint64_t> ticks;     // the script's own length when unset
   std::optional<std::string> trace_path;  // "-" for standard output
   std::optional<std::string> frames_dir;

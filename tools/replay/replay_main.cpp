@@ -1,15 +1,20 @@
-// pellatine-replay: plays a scripted run of the game with no window, as fast
-// as the machine allows, and records what happened. Everything the run will
-// write is checked before the first tick, so a bad script or an unwritable
-// output never leaves half a trace behind.
+// pellatine-replay: plays a scripted run of the game, or a play's recording,
+// with no window, as fast as the machine allows, and records what happened.
+// Everything the run will write is checked before the first tick, so a bad
+// script or an unwritable output never leaves half a trace behind. A
+// recording is replayed with its own seed and checked at every checkpoint.
 //
-// Exit codes: 0 done, 1 a write failed during the run, 2 a usage, script or
-// output problem found before the run, 128 + the signal's number when
-// stopped by Ctrl+C, SIGTERM or SIGHUP (the trace so far is kept whole).
+// Exit codes: 0 done (every checkpoint matched), 1 a write failed during the
+// run, 2 a usage, script, recording or output problem found before the run,
+// 3 a checkpoint differed, 4 every checkpoint matched but the recording was
+// cut short, 128 + the signal's number when stopped by Ctrl+C, SIGTERM or
+// SIGHUP (the trace so far is kept whole).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,8 @@
 #include "platform/files/data_folder.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
+#include "platform/recording/asset_digest.h"
+#include "platform/recording/recording.h"
 #include "replay_session.h"
 #include "trace_writer.h"
 
@@ -26,27 +33,101 @@ namespace {
 
 constexpr int kExitRunFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitCheckpointDiffers = 3;
+constexpr int kExitCutShort = 4;
+
+// What to replay: a script, or a recording (which also gives its keys as a
+// script).
+struct ReplayInput {
+  InputScript script;
+  std::optional<Recording> recording;
+};
 
 int Fail(int code, const std::string& message) {
   std::cerr << "pellatine-replay: " << message << '\n';
   return code;
 }
 
-std::optional<InputScript> LoadScript(const std::string& path, std::string& error) {
+std::optional<ReplayInput> LoadInput(const std::string& path, std::string& error) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
     file.open(path, std::ios::binary);
     if (!file.is_open()) {
-      error = "cannot read the input script '" + path + "'";
+      error = "cannot read the input '" + path + "'";
       return std::nullopt;
     }
     in = &file;
   }
+  const std::string text{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+  if (in->bad()) {
+    error = "cannot read the input '" + path + "'";
+    return std::nullopt;
+  }
+  std::istringstream reader(text);
+  ReplayInput input;
+  if (LooksLikeRecording(text)) {
+    input.recording = ParseRecording(reader, error);
+    if (!input.recording) {
+      error = path + ": " + error;
+      return std::nullopt;
+    }
+    for (const RecordedRun& run : input.recording->runs) input.script.segments.push_back({run.ticks, run.keys});
+    input.script.total_ticks = input.recording->total_ticks;
+    return input;
+  }
   ScriptError script_error;
-  auto script = ParseInputScript(*in, script_error);
-  if (!script) error = path + ":" + std::to_string(script_error.line) + ": " + script_error.reason;
-  return script;
+  auto script = ParseInputScript(reader, script_error);
+  if (!script) {
+    error = path + ":" + std::to_string(script_error.line) + ": " + script_error.reason;
+    return std::nullopt;
+  }
+  input.script = std::move(*script);
+  return input;
+}
+
+// Warnings about a recording made elsewhere: another version of the game,
+// asset files that are not the ones it was played with.
+void WarnAboutRecording(const Recording& recording) {
+  if (recording.game_version != PELLATINE_VERSION)
+    std::cerr << "pellatine-replay: warning: recorded by game version " << recording.game_version << ", this is "
+              << PELLATINE_VERSION << '\n';
+  const std::filesystem::path base = ChooseDataFolders(GatherFolderFacts()).asset_base;
+  for (const RecordedAsset& asset : recording.assets) {
+    const std::string difference = AssetDifference(asset, ResolveGamePath(base, asset.path));
+    if (!difference.empty()) std::cerr << "pellatine-replay: warning: " << difference << '\n';
+  }
+}
+
+// The verdict on a recording's replay, and the exit code that goes with it.
+int Verdict(const Recording& recording, const ReplayResult& result) {
+  if (result.mismatch) {
+    std::cerr << "pellatine-replay: DIFFERS: " << result.mismatch->Describe() << " (" << result.checkpoints_matched
+              << " checkpoints before it matched)\n";
+    return kExitCheckpointDiffers;
+  }
+  // With --ticks, only the checkpoints the run reached.
+  std::size_t total = 0;
+  for (const Checkpoint& checkpoint : recording.checkpoints) total += checkpoint.tick <= result.ticks_run ? 1 : 0;
+  std::string cut;
+  if (recording.incomplete_line != 0) {
+    cut = "line " + std::to_string(recording.incomplete_line) + " is cut off";
+  } else if (!recording.ended) {
+    cut = "it has no end line";
+  }
+  if (result.checkpoints_matched < total) {
+    std::cerr << "pellatine-replay: only " << result.checkpoints_matched << " of " << total
+              << " checkpoints were reached\n";
+    return kExitCheckpointDiffers;
+  }
+  std::cerr << "pellatine-replay: MATCHES: all " << total << " checkpoints match (" << result.ticks_run << " of "
+            << recording.total_ticks << " ticks)\n";
+  if (!cut.empty() && result.ticks_run >= recording.total_ticks) {
+    std::cerr << "pellatine-replay: the recording was cut short after tick " << recording.total_ticks << " (" << cut
+              << "): replayed up to there\n";
+    return kExitCutShort;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -72,8 +153,11 @@ int main(int argc, char** argv) {
 
   if (const auto clash = OutputClashingWithLog(*options, GameLogPath())) return Fail(kExitUsage, *clash);
 
-  const std::optional<InputScript> script = LoadScript(options->input_path, error);
-  if (!script) return Fail(kExitUsage, error);
+  const std::optional<ReplayInput> input = LoadInput(options->input_path, error);
+  if (!input) return Fail(kExitUsage, error);
+  const InputScript* script = &input->script;
+  if (input->recording && options->seed_given)
+    return Fail(kExitUsage, "a recording carries its own seed: --seed is for scripts");
 
   std::unique_ptr<TraceWriter> trace;
   if (options->trace_path) {
@@ -84,7 +168,11 @@ int main(int argc, char** argv) {
 
   ReplaySettings settings;
   settings.ticks = options->ticks.value_or(script->total_ticks);
-  settings.seed = options->seed;
+  settings.seed = input->recording ? input->recording->seed : options->seed;
+  if (input->recording) {
+    settings.checkpoints = &input->recording->checkpoints;
+    WarnAboutRecording(*input->recording);
+  }
   settings.trace = trace.get();
   settings.frames_dir = options->frames_dir;
   settings.frame_every = options->frame_every;
@@ -104,5 +192,6 @@ int main(int argc, char** argv) {
   if (!result.error.empty())
     return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) + ")");
   if (!trace_closed) return Fail(kExitRunFailed, close_error);
-  return signal != 0 ? 128 + signal : 0;
+  if (signal != 0) return 128 + signal;
+  return input->recording ? Verdict(*input->recording, result) : 0;
 }

@@ -46,6 +46,7 @@ ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings
 
   const int frame_width = FrameNumberWidth(settings.ticks);
   ScriptCursor cursor(script);
+  CheckpointCheck check(settings.checkpoints ? *settings.checkpoints : std::vector<Checkpoint>{});
   const auto started = std::chrono::steady_clock::now();
   for (std::uint64_t tick = 1; tick <= settings.ticks; ++tick) {
     host.HoldKeys(cursor.NextTick());
@@ -68,6 +69,9 @@ ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings
         break;
       }
     }
+    result.mismatch = check.AfterTick(tick, GameStateChecksum(), BackScreen());
+    result.checkpoints_matched = check.matched();
+    if (result.mismatch) break;
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input_script.h"
+#include "platform/recording/checkpoint_check.h"
 #include "trace_writer.h"
 
 struct ReplaySettings {
@@ -15,14 +16,19 @@ struct ReplaySettings {
   TraceWriter* trace = nullptr;           // opened beforehand; none for no trace
   std::optional<std::string> frames_dir;  // prepared beforehand
   std::uint64_t frame_every = 1;
+  // A recording's checkpoints, checked after their ticks; the run stops at
+  // the first that differs.
+  const std::vector<Checkpoint>* checkpoints = nullptr;
 };
 
 struct ReplayResult {
   std::uint64_t ticks_run = 0;
-  double seconds = 0.0;        // the ticks alone, start-up excluded
-  bool window_closed = false;  // the game said its window had closed
-  std::string error;           // set when writing the trace or a frame failed
-  std::string asset_warning;   // set when some assets did not load
+  double seconds = 0.0;                        // the ticks alone, start-up excluded
+  bool window_closed = false;                  // the game said its window had closed
+  std::string error;                           // set when writing the trace or a frame failed
+  std::string asset_warning;                   // set when some assets did not load
+  std::optional<CheckpointMismatch> mismatch;  // the first checkpoint that differed
+  std::size_t checkpoints_matched = 0;
 };
 
 // Runs from the game's start values: StartUp in the working directory, the

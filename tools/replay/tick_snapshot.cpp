@@ -2,12 +2,11 @@
 // record.
 #include "tick_snapshot.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <utility>
 
 #include "game_state/game_state.h"
+#include "platform/drawing/screen_checksum.h"
 
 std::string SoundNameOf(int handle, const SoundHandles& handles) {
   const std::array<std::pair<int, const char*>, 4> variables = {{
@@ -23,23 +22,6 @@ std::string SoundNameOf(int handle, const SoundHandles& handles) {
     name = variable;
   }
   return name;
-}
-
-std::uint32_t ScreenChecksum(const PixelBuffer& screen) {
-  // Red, green and blue bytes of each pixel, whatever the machine's byte order.
-  std::vector<unsigned char> row(static_cast<std::size_t>(screen.width) * 3);
-  uLong crc = crc32(0L, Z_NULL, 0);
-  for (int y = 0; y < screen.height; ++y) {
-    for (int x = 0; x < screen.width; ++x) {
-      const std::uint32_t pixel = screen.at(x, y);
-      const std::size_t i = static_cast<std::size_t>(x) * 3;
-      row[i] = static_cast<unsigned char>(pixel >> 16);
-      row[i + 1] = static_cast<unsigned char>(pixel >> 8);
-      row[i + 2] = static_cast<unsigned char>(pixel);
-    }
-    crc = crc32(crc, row.data(), static_cast<uInt>(row.size()));
-  }
-  return static_cast<std::uint32_t>(crc);
 }
 
 TickRecord CaptureTick(std::uint64_t tick, const std::vector<SoundRequest>& requests, long long flips) {

@@ -24,10 +24,6 @@ struct SoundHandles {
 // then the handle alone cannot say which sound the game meant.
 std::string SoundNameOf(int handle, const SoundHandles& handles);
 
-// CRC-32 (zlib's) of the screen's pixels as red, green and blue bytes, row
-// by row from the top.
-std::uint32_t ScreenChecksum(const PixelBuffer& screen);
-
 // The game state and the back screen as they stand now, with the tick's
 // sound requests and flips.
 TickRecord CaptureTick(std::uint64_t tick, const std::vector<SoundRequest>& requests, long long flips);

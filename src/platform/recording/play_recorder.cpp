@@ -1,0 +1,129 @@
+// The recorder's tick: a few comparisons, except every 30th tick, which
+// also sums up the back screen, and the write once a second.
+#include "platform/recording/play_recorder.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/drawing/screen_checksum.h"
+#include "platform/log/log.h"
+#include "platform/platform.h"
+#include "platform/recording/asset_digest.h"
+
+namespace {
+
+// The keys the game reads, in the order a run line names them. Keypad Enter
+// is Enter to the game, and so to the recording.
+constexpr std::array<int, 4> kRecordedKeys = {kKeyLeft, kKeyRight, kKeySpace, kKeyEnter};
+constexpr auto kWriteEvery = std::chrono::seconds(1);
+
+std::vector<int> KeysOf(unsigned bits) {
+  std::vector<int> keys;
+  for (std::size_t i = 0; i < kRecordedKeys.size(); ++i) {
+    if (bits & (1u << i)) keys.push_back(kRecordedKeys[i]);
+  }
+  return keys;
+}
+
+}  // namespace
+
+PlayRecorder::PlayRecorder(std::FILE* file, std::string name, const RecordingHeader& header, Clock::time_point now)
+    : file_(file), name_(std::move(name)), last_write_(now) {
+  pending_ =
+      "# A play of Pellatine, recorded as it went. Replay it with: pellatine-replay FILE\n"
+      "recording " +
+      std::to_string(kRecordingFormat) + "\ngame " + header.game_version + "\nseed " + std::to_string(header.seed) +
+      "\nstart " + header.start + '\n';
+  Write(now);
+}
+
+PlayRecorder::~PlayRecorder() { Finish(); }
+
+void PlayRecorder::NoteAsset(std::string_view game_path, const std::filesystem::path& host_path) {
+  if (!file_) return;
+  for (const NotedAsset& asset : assets_) {
+    if (asset.game_path == game_path) return;
+  }
+  if (assets_.size() >= 64) return;  // the game has nine
+  assets_.push_back({std::string(game_path), host_path, false});
+  assets_waiting_ = true;
+}
+
+void PlayRecorder::Keys(const KeyboardState& keys) {
+  keys_ = 0;
+  for (std::size_t i = 0; i < kRecordedKeys.size(); ++i) {
+    if (keys[static_cast<std::size_t>(kRecordedKeys[i])]) keys_ |= 1u << i;
+  }
+  if (keys[kKeyKeypadEnter]) keys_ |= 1u << 3;
+}
+
+void PlayRecorder::CloseRun() {
+  if (run_ticks_ == 0) return;
+  pending_ += RunLine(run_ticks_, KeysOf(run_keys_));
+  run_ticks_ = 0;
+}
+
+void PlayRecorder::EndTick(std::uint32_t state, const PixelBuffer& screen, Clock::time_point now) {
+  if (!file_) return;
+  ++ticks_;
+  if (run_ticks_ > 0 && keys_ != run_keys_) CloseRun();
+  run_keys_ = keys_;
+  ++run_ticks_;
+  const bool checkpoint = ticks_ % kCheckpointTicks == 0;
+  if (checkpoint) {
+    CloseRun();
+    pending_ += CheckpointLine({ticks_, state, ScreenChecksum(screen)});
+  }
+  if (ticks_ == 1) {
+    Write(now);  // the header and the assets loaded at start-up, at once
+  } else if (checkpoint || now - last_write_ >= kWriteEvery) {
+    // Whatever run is under way goes out too, so the file holds every tick
+    // up to now.
+    CloseRun();
+    Write(now);
+  }
+}
+
+void PlayRecorder::Write(Clock::time_point now) {
+  if (!file_) return;
+  if (assets_waiting_) {
+    for (NotedAsset& asset : assets_) {
+      if (asset.digested) continue;
+      pending_ += AssetLine(DigestAsset(asset.game_path, asset.host_path));
+      asset.digested = true;
+    }
+    assets_waiting_ = false;
+  }
+  last_write_ = now;
+  if (pending_.empty()) return;
+  errno = 0;
+  if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size() || std::fflush(file_) != 0) {
+    Fail("writing");
+    return;
+  }
+  pending_.clear();
+}
+
+void PlayRecorder::Finish() {
+  if (!file_) return;
+  CloseRun();
+  pending_ += "end " + std::to_string(ticks_) + '\n';
+  Write(Clock::now());
+  if (!file_) return;
+  if (std::fclose(file_) != 0) {
+    file_ = nullptr;
+    LogLine("recording " + name_ + " may be incomplete: closing it failed");
+    return;
+  }
+  file_ = nullptr;  // the log named the file at the start; its end line says the rest
+}
+
+void PlayRecorder::Fail(const std::string& doing) {
+  const int error = errno;
+  LogLine("recording stopped after tick " + std::to_string(ticks_) + ": " + doing + " " + name_ + " failed" +
+          (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) + "; the game plays on");
+  std::fclose(file_);
+  file_ = nullptr;
+  pending_.clear();
+}
