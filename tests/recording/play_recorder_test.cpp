@@ -1,0 +1,230 @@
+// The recorder: what it writes reads back as the ticks it was given, the
+// file holds every tick up to the last checkpoint while the play goes on, a
+// write that fails ends the recording with one log line, the folder keeps
+// only the last plays, and the game's command line.
+#include "platform/recording/play_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/command_line/game_command_line.h"
+#include "platform/drawing/screen_checksum.h"
+#include "platform/log/log.h"
+#include "platform/platform.h"
+#include "platform/recording/recording.h"
+#include "platform/recording/recording_files.h"
+#include "support/portable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::optional<Recording> ReadRecording(const fs::path& path) {
+  std::istringstream in(ReadFile(path));
+  std::string error;
+  auto recording = ParseRecording(in, error);
+  EXPECT_TRUE(recording) << error;
+  return recording;
+}
+
+// Each tick's keys, from a recording's runs.
+std::vector<std::vector<int>> TickKeys(const Recording& recording) {
+  std::vector<std::vector<int>> ticks;
+  for (const RecordedRun& run : recording.runs) ticks.insert(ticks.end(), run.ticks, run.keys);
+  return ticks;
+}
+
+class PlayRecorderTest : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeUniqueTempFolder("pellatine-recorder-test-"); }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Ticks 1.. with these keys held (scan codes), each tick's state checksum
+  // its own number, on a screen coloured by the tick.
+  void Feed(PlayRecorder& recorder, const std::vector<std::vector<int>>& ticks) {
+    for (const auto& held : ticks) {
+      KeyboardState keys{};
+      for (int key : held) keys[static_cast<std::size_t>(key)] = true;
+      recorder.Keys(keys);
+      screen_.pixels.assign(screen_.pixels.size(), PackRgb(static_cast<int>(recorder.ticks()), 0, 0));
+      recorder.EndTick(static_cast<std::uint32_t>(recorder.ticks() + 1), screen_, now_);
+    }
+  }
+
+  fs::path folder_;
+  PixelBuffer screen_{64, 48};
+  PlayRecorder::Clock::time_point now_{};
+};
+
+TEST_F(PlayRecorderTest, ReadsBackAsTheKeysTheGameReadWithACheckpointEvery30Ticks) {
+  const fs::path path = folder_ / "play.txt";
+  PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", 99, "T"}, now_);
+  recorder.NoteAsset("Vorlane\\none.bmp", folder_ / "none.bmp");
+  std::vector<std::vector<int>> fed;
+  for (int tick = 1; tick <= 65; ++tick) {
+    if (tick < 10) {
+      fed.push_back({});
+    } else if (tick < 40) {
+      fed.push_back({kKeyLeft, kKeySpace});
+    } else if (tick < 50) {
+      fed.push_back({0x1E});  // a key the game never reads
+    } else {
+      fed.push_back({kKeyKeypadEnter, kKeyRight});  // keypad Enter is Enter to the game
+    }
+  }
+  Feed(recorder, fed);
+  recorder.Finish();
+
+  const auto recording = ReadRecording(path);
+  ASSERT_TRUE(recording);
+  EXPECT_EQ(recording->seed, 99u);
+  EXPECT_EQ(recording->total_ticks, 65u);
+  EXPECT_TRUE(recording->ended);
+  const auto ticks = TickKeys(*recording);
+  ASSERT_EQ(ticks.size(), 65u);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const std::vector<int> expected = i + 1 < 10   ? std::vector<int>{}
+                                      : i + 1 < 40 ? std::vector<int>{kKeyLeft, kKeySpace}
+                                      : i + 1 < 50 ? std::vector<int>{}
+                                                   : std::vector<int>{kKeyRight, kKeyEnter};
+    EXPECT_EQ(ticks[i], expected) << "tick " << i + 1;
+  }
+  ASSERT_EQ(recording->checkpoints.size(), 2u);
+  for (const Checkpoint& checkpoint : recording->checkpoints) {
+    EXPECT_EQ(checkpoint.state, checkpoint.tick);
+    screen_.pixels.assign(screen_.pixels.size(), PackRgb(static_cast<int>(checkpoint.tick - 1), 0, 0));
+    EXPECT_EQ(checkpoint.screen, ScreenChecksum(screen_)) << "tick " << checkpoint.tick;
+  }
+  ASSERT_EQ(recording->assets.size(), 1u);
+  EXPECT_FALSE(recording->assets[0].found);
+}
+
+TEST_F(PlayRecorderTest, TheFileHoldsEveryTickUpToTheLastCheckpointWhileThePlayGoesOn) {
+  const fs::path path = folder_ / "play.txt";
+  PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", 5, "T"}, now_);
+  Feed(recorder, std::vector<std::vector<int>>(75, {kKeySpace}));
+  // Still recording: what a crash now would leave.
+  const auto recording = ReadRecording(path);
+  ASSERT_TRUE(recording);
+  EXPECT_EQ(recording->total_ticks, 60u);
+  EXPECT_EQ(recording->checkpoints.size(), 2u);
+  EXPECT_FALSE(recording->ended);
+  // And a second of wall time without a checkpoint writes what there is.
+  now_ += std::chrono::milliseconds(1500);
+  Feed(recorder, {{kKeySpace}});
+  EXPECT_EQ(ReadRecording(path)->total_ticks, 76u);
+}
+
+TEST_F(PlayRecorderTest, AFailedWriteEndsTheRecordingWithOneLogLine) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  OpenLog((folder_ / "Log.txt").string());
+  {
+    PlayRecorder recorder(std::fopen("/dev/full", "wb"), "/dev/full", {"1.0", 5, "T"}, now_);
+    EXPECT_FALSE(recorder.recording());
+    Feed(recorder, std::vector<std::vector<int>>(100, {kKeySpace}));
+    recorder.Finish();
+  }
+  CloseLog();
+  const std::string log = ReadFile(folder_ / "Log.txt");
+  const auto first = log.find("recording stopped");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("recording stopped", first + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("the game plays on"), std::string::npos) << log;
+}
+
+TEST_F(PlayRecorderTest, TheFolderKeepsTheLast20PlaysWithin20MegabytesOldestGoingFirst) {
+  for (int i = 0; i < 25; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "play-20260101-0000%02d.txt", i);
+    std::ofstream(folder_ / name) << std::string(1000, 'x');
+  }
+  std::ofstream(folder_ / "notes.txt") << "the player's own";
+  const fs::path current = folder_ / "play-20260101-000099.txt";
+  std::ofstream(current) << "";
+  PruneRecordings(folder_, current);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  ASSERT_EQ(left.size(), 21u);  // 19 earlier plays, this one, the notes
+  EXPECT_EQ(left.front(), "notes.txt");
+  EXPECT_EQ(left[1], "play-20260101-000006.txt");
+
+  // By size: three earlier plays of 1000 bytes within 2500 keeps two.
+  PruneRecordings(folder_, current, {20, 2500});
+  EXPECT_FALSE(fs::exists(folder_ / "play-20260101-000022.txt"));
+  EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000023.txt"));
+  EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000024.txt"));
+  EXPECT_TRUE(fs::exists(current));
+}
+
+TEST_F(PlayRecorderTest, TwoPlaysInOneSecondGetTwoFiles) {
+  std::tm started{};
+  started.tm_year = 126;
+  started.tm_mday = 1;
+  fs::path first, second;
+  std::string why;
+  std::FILE* a = CreateRecordingFile(folder_ / "Recordings", started, first, why);
+  std::FILE* b = CreateRecordingFile(folder_ / "Recordings", started, second, why);
+  ASSERT_TRUE(a && b) << why;
+  std::fclose(a);
+  std::fclose(b);
+  EXPECT_EQ(first.filename(), "play-20260101-000000.txt");
+  EXPECT_EQ(second.filename(), "play-20260101-000000-2.txt");
+  EXPECT_TRUE(IsRecordingName(second.filename().string()));
+}
+
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  bool accepted;
+  std::string error_or_replay;  // a part of the error, or the recording to replay
+};
+
+TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
+  const std::vector<CommandLineCase> cases = {
+      {{}, true, ""},
+      {{"--no-record"}, true, ""},
+      {{"--replay", "a.txt"}, true, "a.txt"},
+      {{"--replay=b.txt", "--no-record"}, true, "b.txt"},
+      {{"--replay"}, false, "needs a recording"},
+      {{"--replay="}, false, "needs a recording"},
+      {{"--replay", "a", "--replay", "b"}, false, "twice"},
+      {{"--fullscreen"}, false, "unknown option '--fullscreen'"},
+      {{"-x"}, false, "unknown option '-x'"},
+      {{"stray.txt"}, false, "unexpected argument 'stray.txt'"},
+  };
+  for (const CommandLineCase& c : cases) {
+    std::string error;
+    const auto options = ParseGameCommandLine(c.arguments, error);
+    ASSERT_EQ(options.has_value(), c.accepted) << testing::PrintToString(c.arguments) << ": " << error;
+    if (!c.accepted) {
+      EXPECT_NE(error.find(c.error_or_replay), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(options->replay_path.value_or(""), c.error_or_replay);
+    }
+  }
+  std::string error;
+  EXPECT_TRUE(ParseGameCommandLine({"--help", "--bogus"}, error)->help);
+  EXPECT_TRUE(ParseGameCommandLine({"--version"}, error)->version);
+  EXPECT_NE(GameVersionText().find(PELLATINE_VERSION), std::string::npos);
+  for (const auto& [value, off] : std::vector<std::pair<const char*, bool>>{
+           {nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}}) {
+    EXPECT_EQ(RecordingOffInEnvironment(value), off) << (value ? value : "unset");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Reading recordings: what a play writes reads back whole, a recording cut
+// off mid-line reads up to its last whole line, and every kind of damage is
+// refused with the number of the line it is on.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/recording/recording.h"
+
+namespace {
+
+constexpr char kHeader[] = "recording 1\ngame 1.0\nseed 42\nstart 2026-12-15T20:35:07Z\n";
+
+std::optional<Recording> Read(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  return ParseRecording(in, error);
+}
+
+TEST(RecordingReader, ReadsHeaderRunsAssetsCheckpointsAndEnd) {
+  const std::string text = std::string("# made by hand\n") + kHeader +
+                           "asset 12 0000abcd Vorlane\\kuria se.ogg \n"
+                           "asset - - Vorlane\\pshot.bmp\n"
+                           "28\n2 left space\ncheck 30 state 0123abcd screen ffffffff\n3 enter 157\nend 33\n";
+  std::string error;
+  const auto recording = Read(text, error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_EQ(recording->seed, 42u);
+  EXPECT_EQ(recording->game_version, "1.0");
+  EXPECT_EQ(recording->start, "2026-12-15T20:35:07Z");
+  ASSERT_EQ(recording->assets.size(), 2u);
+  EXPECT_EQ(recording->assets[0].path, "Vorlane\\kuria se.ogg ");  // the trailing blank kept
+  EXPECT_EQ(recording->assets[0].size, 12u);
+  EXPECT_EQ(recording->assets[0].crc32, 0xabcdu);
+  EXPECT_FALSE(recording->assets[1].found);
+  ASSERT_EQ(recording->runs.size(), 3u);
+  EXPECT_EQ(recording->runs[1].keys, (std::vector<int>{kKeyLeft, kKeySpace}));
+  EXPECT_EQ(recording->runs[2].keys, (std::vector<int>{kKeyEnter, 157}));
+  EXPECT_EQ(recording->total_ticks, 33u);
+  ASSERT_EQ(recording->checkpoints.size(), 1u);
+  EXPECT_EQ(recording->checkpoints[0].tick, 30u);
+  EXPECT_EQ(recording->checkpoints[0].state, 0x0123abcdu);
+  EXPECT_EQ(recording->checkpoints[0].screen, 0xffffffffu);
+  EXPECT_TRUE(recording->ended);
+  EXPECT_EQ(recording->incomplete_line, 0);
+}
+
+TEST(RecordingReader, CutOffMidLineReadsUpToItsLastWholeLine) {
+  // A byte-order mark and CR LF from an editor on Windows change nothing.
+  const std::string text = "\xEF\xBB\xBFrecording 1\r\ngame 1.0\r\nseed 1\r\nstart x\r\n30\r\ncheck 30 state 000";
+  std::string error;
+  const auto recording = Read(text, error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_EQ(recording->total_ticks, 30u);
+  EXPECT_TRUE(recording->checkpoints.empty());
+  EXPECT_EQ(recording->incomplete_line, 6);
+  EXPECT_FALSE(recording->ended);
+}
+
+struct BadRecording {
+  const char* name;
+  std::string text;
+  std::string error;  // a part of the message, with its line number
+};
+
+class RecordingRejects : public testing::TestWithParam<BadRecording> {};
+
+TEST_P(RecordingRejects, NamesTheLineAndTheReason) {
+  std::string error;
+  EXPECT_FALSE(Read(GetParam().text, error));
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+const std::string kH = kHeader;
+INSTANTIATE_TEST_SUITE_P(
+    Damage, RecordingRejects,
+    testing::Values(
+        BadRecording{"empty", "", "empty"},
+        BadRecording{"script_not_recording", "5\n1 space\n", "line 1: not a recording"},
+        BadRecording{"header_missing", "game 1.0\nseed 3\n30\n", "line 1: not a recording"},
+        BadRecording{"newer_format", "recording 2\n", "line 1: recording format 2 is not one"},
+        BadRecording{"format_not_a_number", "recording one\n", "line 1: the header line reads"},
+        BadRecording{"no_seed", "recording 1\ngame 1.0\n30\n", "line 3: the header has no seed line"},
+        BadRecording{"cut_before_seed", "recording 1\ngame 1.0\n", "the header has no seed line"},
+        BadRecording{"seed_too_large", "recording 1\nseed 4294967296\n", "line 2: the seed line"},
+        BadRecording{"unknown_key", kH + "30\n2 jump\n", "line 6: unknown key 'jump'"},
+        BadRecording{"key_out_of_range", kH + "2 256\n", "line 5: unknown key '256'"},
+        BadRecording{"count_zero", kH + "0\n", "line 5: count 0"},
+        BadRecording{"count_overflows", kH + "99999999999999999999999\n", "line 5: count 99999999999999999999999 is"},
+        BadRecording{"total_overflows", kH + "281474976710656\n1\n", "line 6: the recording runs too many ticks"},
+        BadRecording{"negative_count", kH + "-3\n", "line 5: unknown line '-3'"},
+        BadRecording{"checkpoint_at_wrong_tick", kH + "29\ncheck 30 state 00000000 screen 00000000\n",
+                     "line 6: the checkpoint names tick 30 but the runs before it hold 29"},
+        BadRecording{"checkpoint_bad_hex", kH + "30\ncheck 30 state 0000000G screen 00000000\n", "line 6:"},
+        BadRecording{"checkpoint_short", kH + "30\ncheck 30 state 00000000\n", "line 6: the checkpoint line"},
+        BadRecording{"end_at_wrong_tick", kH + "30\nend 31\n", "line 6: the end line names tick 31"},
+        BadRecording{"after_end", kH + "30\nend 30\n1\n", "line 7: '1' after the recording's end line"},
+        BadRecording{"binary_word", kH + std::string("\x01\xff rubbish\n"), "line 5: unknown line '\\x01\\xff'"},
+        BadRecording{"line_too_long", kH + std::string(5000, '1') + "\n", "line 5: longer than 4096 bytes"}),
+    [](const testing::TestParamInfo<BadRecording>& param_info) { return std::string(param_info.param.name); });
+
+TEST(RecordingReader, RandomBytesAreRefusedOrReadWithoutHarm) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::string text = round % 2 == 0 ? kH : "";
+    const int length = static_cast<int>(random() % 2000);
+    for (int i = 0; i < length; ++i) text += static_cast<char>(random() & 0xFF);
+    std::string error;
+    const auto recording = Read(text, error);
+    if (!recording) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+}  // namespace
