@@ -7,7 +7,13 @@
 //   frame cost: tick / (memcpy + read) = R
 //
 // from the CPU times of this one run (medians when run with repetitions),
-// so the figure compares like with like on a noisy machine.
+// so the figure compares like with like on a noisy machine. The play's
+// recorder is timed on its own, a tick at a time as the window runs it (a
+// checkpoint with the back screen's checksum every 30th, the file written
+// once a second), and printed as a share of the 33.3 ms tick and of the
+// battle tick's own cost:
+//
+//   recorder: X us per tick = P % of a tick (Q % of the battle tick's cost)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +28,7 @@
 #include "platform/drawing/back_screen.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/recording/play_recorder.h"
 
 namespace {
 
@@ -135,6 +142,28 @@ void ReadFloor(benchmark::State& state) {
 }
 BENCHMARK(ReadFloor)->Unit(benchmark::kMicrosecond);
 
+// The recorder alone, over a real back screen, writing a real file: each
+// iteration is one tick's keys and its end.
+void RecorderTick(benchmark::State& state) {
+  ScratchGameFolder folder;
+  const fs::path path = fs::current_path() / "recording.txt";
+  PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"bench", 0, "T"},
+                        PlayRecorder::Clock::now());
+  const PixelBuffer screen(kScreenWidth, kScreenHeight, PackRgb(10, 20, 30));
+  long long tick = 0;
+  for (auto _ : state) {
+    KeyboardState keys{};
+    keys[(tick / 45) % 2 == 0 ? kKeyLeft : kKeyRight] = true;
+    keys[kKeySpace] = tick % 7 != 0;  // the fire key let go now and then
+    recorder.Keys(keys);
+    recorder.EndTick(static_cast<std::uint32_t>(tick), screen, PlayRecorder::Clock::now());
+    ++tick;
+  }
+  if (!recorder.recording()) state.SkipWithError("the recording could not be written");
+  recorder.Finish();
+}
+BENCHMARK(RecorderTick)->Unit(benchmark::kMicrosecond);
+
 // Shows the runs as usual and keeps each benchmark's CPU time per iteration
 // (the median when there are repetitions) for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -158,6 +187,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (tick == cpu_us_.end() || copy == cpu_us_.end() || read == cpu_us_.end()) return;
     std::printf("frame cost: tick %.1f us / (memcpy %.1f us + read %.1f us) = %.2f\n", tick->second, copy->second,
                 read->second, tick->second / (copy->second + read->second));
+    if (const auto recorder = cpu_us_.find("RecorderTick"); recorder != cpu_us_.end()) {
+      constexpr double kTickUs = 1e6 / 30;
+      std::printf("recorder: %.2f us per tick = %.3f %% of a tick (%.2f %% of the battle tick's cost)\n",
+                  recorder->second, 100 * recorder->second / kTickUs, 100 * recorder->second / tick->second);
+    }
   }
 
  private:
