@@ -10,10 +10,10 @@ find_package(Vorbis CONFIG REQUIRED)
 add_library(pellatine_vorbisfile INTERFACE)
 target_link_libraries(pellatine_vorbisfile INTERFACE Vorbis::vorbisfile)
 
-# Only the game itself goes to the browser.
+# The game goes to the browser; the replay tool alone runs under Node.js,
+# to show the same play comes out the same in WebAssembly.
 set(PELLATINE_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(PELLATINE_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
-set(PELLATINE_TOOLS OFF CACHE BOOL "Build the replay tool" FORCE)
 
 # Makes `target` the page: its blocking loop runs under ASYNCIFY (each wait
 # returns to the browser), Vorlane/ is preloaded into the in-memory file
@@ -31,4 +31,16 @@ function(pellatine_web_page target)
     --preload-file ${PROJECT_SOURCE_DIR}/Vorlane@/Vorlane
     --shell-file ${PROJECT_SOURCE_DIR}/packaging/web/shell.html)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/web/shell.html)
+endfunction()
+
+# Makes `target` a command-line program for Node.js: the real file system
+# (NODERAWFS, so it reads Vorlane/ and writes its outputs where it is
+# started), its arguments, and its exit code.
+function(pellatine_node_program target)
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=node
+    -sNODERAWFS=1
+    -sEXIT_RUNTIME=1
+    -sALLOW_MEMORY_GROWTH
+    -sSTACK_SIZE=1048576)
 endfunction()

@@ -2,9 +2,11 @@
 """End-to-end checks of the real game in a real X window (Xvfb + openbox), driven with xdotool.
 
 Usage: run_e2e.py --game PATH/TO/pellatine --assets PATH/TO/Vorlane [--failures FOLDER] [--keep]
-                  [--save-all] [--wine]
+                  [--save-all] [--wine] [--replay PATH/TO/pellatine-replay] [--keep-recording FOLDER]
 
-With --wine, --game is the Windows build (pellatine.exe), run under Wine on the same display.
+With --wine, --game is the Windows build (pellatine.exe), run under Wine on the same display. With
+--replay, a play is recorded with real keys and replayed headless by that tool (the Windows one under
+Wine); --keep-recording copies the recording out for replaying elsewhere.
 
 Runs every check even after a failure, prints one line per check with what it measured, saves the
 screenshots and logs of failed checks under --failures, and exits non-zero if any check failed.
@@ -23,6 +25,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import comfort_checks  # noqa: E402
+import recording_checks  # noqa: E402
 import game_checks  # noqa: E402
 from check_report import Report  # noqa: E402
 from game_run import GameRun  # noqa: E402
@@ -39,6 +42,8 @@ def parse_arguments():
     parser.add_argument("--save-all", action="store_true",
                         help="save the screenshots of passing checks too (in the --failures folder)")
     parser.add_argument("--wine", action="store_true", help="run the Windows build of the game under Wine")
+    parser.add_argument("--replay", help="the pellatine-replay executable: record a play and replay it")
+    parser.add_argument("--keep-recording", help="a folder to copy the recorded play into")
     return parser.parse_args()
 
 
@@ -156,6 +161,19 @@ def main():
             ])
             if comforts.process:
                 session.stop(comforts.process)
+
+        # A sixth copy is played with real keys; its recording is replayed headless.
+        if arguments.replay:
+            pictures = os.path.join(scratch, "recorded-pictures")
+            recorded = GameRun(session, game, os.path.join(scratch, "recorded"), os.path.join(scratch, "runtime-f"),
+                               assets, extra_env={"XDG_PICTURES_DIR": pictures}, wine=arguments.wine)
+            os.makedirs(recorded.runtime_dir)
+            start_and_check(report, recorded, [
+                ("13 recording", recording_checks.check_recording, recorded, os.path.abspath(arguments.replay),
+                 pictures, arguments.keep_recording),
+            ])
+            if recorded.process:
+                session.stop(recorded.process)
     finally:
         session.stop_all()
         if arguments.keep:

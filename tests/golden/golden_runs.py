@@ -10,11 +10,16 @@ the field and both values.
 
     golden_runs.py --replay build/pellatine-replay               # check
     golden_runs.py --replay build/pellatine-replay --regenerate  # rewrite the traces
+    golden_runs.py --runner wine --replay build-windows/pellatine-replay.exe
+    golden_runs.py --runner node --replay build-web/pellatine-replay.js
+
+The traces must match byte for byte, on every home the tool is built for.
 """
 import argparse
 import json
 import os
 import pathlib
+import shlex
 import shutil
 import subprocess
 import sys
@@ -24,8 +29,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 ASSETS = HERE.parent.parent / "Vorlane"
 
 
-def replay(exe, name, run, workdir):
-    """Runs one golden run in a fresh folder and returns its trace's lines."""
+def replay(runner, exe, name, run, workdir):
+    """Runs one golden run in a fresh folder and returns its trace's bytes."""
     folder = pathlib.Path(workdir) / name
     folder.mkdir()
     if run["assets"] == "all":
@@ -33,15 +38,17 @@ def replay(exe, name, run, workdir):
     elif run["assets"] != "none":
         raise SystemExit(f"{name}: unknown assets setting {run['assets']!r}")
     trace = folder / "trace.jsonl"
+    # Names relative to the run's folder read the same to a Windows program.
+    shutil.copyfile(HERE / f"{name}.script", folder / "run.script")
     # Without Vorlane/ here the game logs under the player's state folder:
     # keep that inside the scratch folder too.
     environment = dict(os.environ, XDG_STATE_HOME=str(folder / "state"))
     result = subprocess.run(
-        [exe, "--seed", str(run["seed"]), "--trace", str(trace), str(HERE / f"{name}.script")],
+        runner + [exe, "--seed", str(run["seed"]), "--trace", "trace.jsonl", "run.script"],
         cwd=folder, env=environment, capture_output=True, text=True)
     if result.returncode != 0:
         raise SystemExit(f"{name}: pellatine-replay exited with {result.returncode}:\n{result.stderr}")
-    return trace.read_text().splitlines()
+    return trace.read_bytes()
 
 
 def flatten(value, prefix=""):
@@ -78,29 +85,36 @@ def main():
     parser.add_argument("--replay", required=True, help="the pellatine-replay executable")
     parser.add_argument("--regenerate", action="store_true",
                         help="write each run's trace anew instead of comparing (for a change meant to alter the game)")
+    parser.add_argument("--runner", default="",
+                        help="a command the tool runs under, such as wine or node")
     args = parser.parse_args()
+    runner = shlex.split(args.runner)
     exe = str(pathlib.Path(args.replay).resolve())
     runs = json.loads((HERE / "runs.json").read_text())
 
     failed = 0
     with tempfile.TemporaryDirectory(prefix="pellatine-golden-") as workdir:
         for name, run in runs.items():
-            lines = replay(exe, name, run, workdir)
+            trace = replay(runner, exe, name, run, workdir)
+            lines = trace.decode().splitlines()
             expected_path = HERE / f"{name}.trace.jsonl"
             if args.regenerate:
-                expected_path.write_text("".join(line + "\n" for line in lines))
+                expected_path.write_bytes(trace)
                 print(f"{name}: wrote {len(lines)} ticks to {expected_path}")
                 continue
             if not expected_path.exists():
                 print(f"{name}: no golden trace; run with --regenerate")
                 failed += 1
                 continue
-            difference = first_difference(expected_path.read_text().splitlines(), lines)
+            expected = expected_path.read_bytes()
+            difference = first_difference(expected.decode().splitlines(), lines)
+            if not difference and trace != expected:
+                difference = "the lines agree but the bytes differ (line endings?)"
             if difference:
                 print(f"{name}: {difference}")
                 failed += 1
             else:
-                print(f"{name}: {len(lines)} ticks as expected")
+                print(f"{name}: {len(lines)} ticks, byte for byte as expected")
     return 1 if failed else 0
 
 
