@@ -1,6 +1,7 @@
 """End-to-end check of the play recording: a few seconds of battle played with real keys through the X
 server, a screenshot (F12) in the middle, the window closed; the recording it leaves must replay headless
-with every checkpoint matching, and one of the replay's frames must equal the screenshot pixel for pixel."""
+with every checkpoint matching, one of the replay's frames must equal the screenshot pixel for pixel, and
+the game itself must play it back in its window (--replay) with every checkpoint matching."""
 
 import glob
 import os
@@ -75,6 +76,7 @@ def check_recording(check, run, replay, pictures_folder, keep_folder=None):
     check.require(result.returncode == 0, "the replay ending with 0", f"exit {result.returncode}: {result.stderr[-300:]}")
     check.expect("MATCHES: all" in result.stderr, "every checkpoint matching", result.stderr[-200:])
 
+    check_window_replay(check, run, recording)
     if run.wine:
         check.figure("the screenshot is not compared under Wine: the Windows build saves it in the prefix's Pictures")
         return
@@ -86,3 +88,28 @@ def check_recording(check, run, replay, pictures_folder, keep_folder=None):
                 if png_rgb(path) == shot]
     check.figure(f"the screenshot equals replayed frames {matching[:3]}")
     check.expect(bool(matching), "a replayed frame equal to the screenshot pixel for pixel", "none")
+
+
+def check_window_replay(check, run, recording):
+    """The game plays the recording back in its window, at its own pace, and ends with it."""
+    with open(recording) as file:
+        lines = file.read().splitlines()
+    checkpoints = sum(1 for line in lines if line.startswith("check "))
+    ticks = sum(int(line.split()[0]) for line in lines if line[:1].isdigit())
+    before = len(glob.glob(os.path.join(run.folder, "Recordings", "play-*.txt")))
+    with open(os.path.join(run.folder, "stderr-replay.txt"), "wb") as stderr:
+        process = run.session.spawn(run.command() + ["--replay", os.path.relpath(recording, run.folder)],
+                                    cwd=run.folder, env=run.environment(), stderr=stderr)
+    try:
+        code = process.wait(timeout=ticks / 30 + 30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        code = None
+    log = run.log_text()
+    check.log("log of the window replay", log)
+    check.require(code == 0, "the window replay ending by itself with 0", f"{code}")
+    expected = f"replay ended after {ticks} of {ticks} ticks: {checkpoints} of {checkpoints} checkpoints matched"
+    check.expect(expected in log, expected, next((l for l in log.splitlines() if "replay ended" in l), "no such line"))
+    after = len(glob.glob(os.path.join(run.folder, "Recordings", "play-*.txt")))
+    check.expect(after == before, "no recording of the replay itself", f"{after - before} more")
+    check.figure(f"the window replay: {checkpoints} of {checkpoints} checkpoints matched")
