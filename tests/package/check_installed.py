@@ -25,7 +25,8 @@ from x_session import XSession, missing_tools  # noqa: E402
 
 
 def check_files(check, run, state_home):
-    """The log is in the state folder, starts afresh, found every asset; the start folder got no log."""
+    """The log is in the state folder, starts afresh, found every asset, the play is recorded beside it; the
+    start folder got no log."""
     log_folder = os.path.join(state_home, "pellatine")
     lines = run.log_lines()
     check.figure(f"{len(lines)} lines in {run.log_file}")
@@ -35,6 +36,10 @@ def check_files(check, run, state_home):
                  " | ".join(lines[:5]))
     missing = [line for line in lines if "could not be opened" in line]
     check.expect(not missing, "every installed asset to load", " | ".join(missing))
+    recordings = sorted(os.listdir(os.path.join(log_folder, "Recordings"))) \
+        if os.path.isdir(os.path.join(log_folder, "Recordings")) else []
+    check.figure(f"recordings beside the log: {recordings}")
+    check.expect(len(recordings) == 1, "the play recorded beside the log, in Recordings/", f"{recordings}")
     strays = sorted(set(os.listdir(run.folder)) - {"audio.raw", "stderr.txt"})
     check.expect(not strays, "nothing the game wrote in the folder it was started from", strays)
     if not check.passed:
