@@ -27,7 +27,7 @@ function(pellatine_web_page target)
     -sMINIFY_HTML=0
     # Read from a file: a '$' on the link line does not survive CMake's link script.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web-library-functions.txt
-    "-sEXPORTED_RUNTIME_METHODS=['ENV']"
+    "-sEXPORTED_RUNTIME_METHODS=['ENV','FS']"
     --preload-file ${PROJECT_SOURCE_DIR}/Vorlane@/Vorlane
     --shell-file ${PROJECT_SOURCE_DIR}/packaging/web/shell.html)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/web/shell.html)
