@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/drawing/pixel_buffer.h"
-#include "platform/host.h"
+#include "platform/input/keyboard_state.h"
 #include "platform/recording/recording.h"
 
 struct RecordingHeader {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/drawing/pixel_buffer.h"
-#include "platform/host.h"
+#include "platform/input/keyboard_state.h"
 #include "platform/recording/checkpoint_check.h"
 #include "platform/recording/play_recorder.h"
 #include "platform/recording/recording.h"
