@@ -35,12 +35,18 @@ endfunction()
 
 # Makes `target` a command-line program for Node.js: the real file system
 # (NODERAWFS, so it reads Vorlane/ and writes its outputs where it is
-# started), its arguments, and its exit code.
+# started), its arguments, its exit code, and SDL's audio device opened on a
+# silent stand-in for the browser's (tools/replay/node_audio.js).
 function(pellatine_node_program target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=node
     -sNODERAWFS=1
     -sEXIT_RUNTIME=1
     -sALLOW_MEMORY_GROWTH
-    -sSTACK_SIZE=1048576)
+    # Compiled at once: this Emscripten would fetch() the .wasm, which Node
+    # 18 and later have but cannot use on a file path.
+    -sWASM_ASYNC_COMPILATION=0
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web-library-functions.txt
+    --pre-js ${PROJECT_SOURCE_DIR}/tools/replay/node_audio.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tools/replay/node_audio.js)
 endfunction()
