@@ -1,7 +1,7 @@
 // Checks of the browser build in a real (headless) Chromium: the page is
 // served on 127.0.0.1 from the build folder, and the game is judged by its
-// canvas pixels, its console log, its audio context and what it sends to the
-// speakers.
+// canvas pixels, its console log, its audio context, what it sends to the
+// speakers and the recording of the play the page saves.
 //
 //   node browser_checks.mjs BUILD_WEB_FOLDER TITLE_FRAME.png ASSETS_FOLDER
 //
@@ -262,6 +262,13 @@ try {
   } else {
     console.log(`  the plain rate (${pace.rate.toFixed(2)} ticks/s) is not judged: the machine was overloaded on both tries`);
   }
+
+  // The play so far, saved through the link under the game.
+  const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), page.click("#recording")]);
+  const saved = readFileSync(await download.path(), "utf8");
+  const checkpoints = (saved.match(/^check \d+ state [0-9a-f]{8} screen [0-9a-f]{8}$/gm) || []).length;
+  check("recording", /^recording 1$/m.test(saved) && /^seed \d+$/m.test(saved) && /^\d+ space$/m.test(saved) &&
+        checkpoints > 0, `${download.suggestedFilename()}: ${saved.length} bytes, ${checkpoints} checkpoints`);
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {
