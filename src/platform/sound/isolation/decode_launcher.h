@@ -36,8 +36,8 @@ class DecodeLauncher {
 
  private:
   DecodeLauncher(int channel, int process) : channel_(channel), process_(process) {}
-  int channel_;  // the game's end of the request socket
-  int process_;  // the launcher's process id
+  [[maybe_unused]] int channel_;  // the game's end of the request socket (unused where no launcher runs)
+  int process_;                   // the launcher's process id
 };
 
 // Decodes through `launcher` when there is one, else with a process of the
