@@ -23,6 +23,10 @@ set(PELLATINE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/pellatine)
 # The game finds its data relative to its own program file, so an installed
 # tree still works after it is moved.
 file(RELATIVE_PATH data_from_program "/prefix/${PELLATINE_INSTALL_BINDIR}" "/prefix/${PELLATINE_INSTALL_DATADIR}")
+# On Windows the zip is the installed layout: Vorlane/ beside pellatine.exe.
+if(WIN32)
+  set(data_from_program ".")
+endif()
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/platform/files/data_folder.cpp TARGET_DIRECTORY pellatine_platform APPEND PROPERTY COMPILE_DEFINITIONS
              PELLATINE_DATA_FROM_PROGRAM="${data_from_program}")
 

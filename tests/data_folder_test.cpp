@@ -1,6 +1,7 @@
 // Where the game reads its assets and writes its log: a folder holding
 // Vorlane/ keeps everything in that folder; an installed game started
-// elsewhere reads its data folder and logs under the player's state folder.
+// elsewhere reads its data folder and logs under the player's state folder
+// (Linux) or beside its program, else in the local app data folder (Windows).
 #include "platform/files/data_folder.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +42,52 @@ TEST(DataFolderTest, ChoosesAssetAndLogFoldersFromWhereTheGameStarted) {
       {"installed, nothing set: no log", false, installed, "", "", installed, ""},
   };
   for (const auto& c : cases) {
-    const DataFolders folders =
-        ChooseDataFolders({c.working_folder_has_assets, c.installed_data, c.xdg_state_home, c.home});
+    FolderFacts facts;
+    facts.working_folder_has_assets = c.working_folder_has_assets;
+    facts.installed_data = c.installed_data;
+    facts.xdg_state_home = c.xdg_state_home;
+    facts.home = c.home;
+    const DataFolders folders = ChooseDataFolders(facts);
     EXPECT_EQ(folders.asset_base, c.asset_base) << c.what;
     EXPECT_EQ(folders.log_file, c.log_file) << c.what;
     EXPECT_EQ(folders.log_folder, c.log_file.parent_path()) << c.what;
+  }
+}
+
+TEST(DataFolderTest, AGameBesideItsProgramLogsBesideItUnlessThatFolderCannotBeWritten) {
+  // Windows' rules, in paths absolute on whichever system runs the test.
+  const fs::path root = fs::current_path().root_path();
+  const fs::path game = root / "Games" / "Pellatine";
+  const fs::path local = root / "Users" / "a" / "AppData" / "Local";
+  struct Case {
+    const char* what;
+    bool working_folder_has_assets;
+    bool writable;
+    fs::path local_app_data;
+    fs::path asset_base;
+    fs::path log_file;
+    fs::path log_folder;
+  } const cases[] = {
+      {"started from its own folder", true, true, local, "", "Log.txt", ""},
+      {"started from its own folder, read-only: as before", true, false, local, "", "Log.txt", ""},
+      {"started elsewhere: the log beside the program", false, true, local, game, game / "Log.txt", ""},
+      {"started elsewhere, the folder read-only", false, false, local, game, local / "Pellatine" / "Log.txt",
+       local / "Pellatine"},
+      {"started elsewhere, read-only, no local folder: no log", false, false, "", game, "", ""},
+      {"started elsewhere, read-only, a relative local folder: no log", false, false, "Local", game, "", ""},
+  };
+  for (const auto& c : cases) {
+    FolderFacts facts;
+    facts.working_folder_has_assets = c.working_folder_has_assets;
+    facts.installed_data = game;
+    facts.log_beside_data = true;
+    facts.data_folder_writable = c.writable;
+    facts.local_app_data = c.local_app_data;
+    facts.home = (root / "home" / "a").string();  // never used by these rules
+    const DataFolders folders = ChooseDataFolders(facts);
+    EXPECT_EQ(folders.asset_base, c.asset_base) << c.what;
+    EXPECT_EQ(folders.log_file, c.log_file) << c.what;
+    EXPECT_EQ(folders.log_folder, c.log_folder) << c.what;
   }
 }
 

@@ -160,7 +160,7 @@ int InitPlatform() {
   }
   p.folders = ChooseDataFolders(GatherFolderFacts());
   PrepareLogFolder(p.folders);  // if this fails, opening the log says so
-  OpenLog(p.folders.log_file.string());
+  OpenLog(p.folders.log_file);
   LogLine("Pellatine starting");
   for (const std::string& note : lock_notes) LogLine(note);
   // Forked before the window, the sound device and the back screen exist,

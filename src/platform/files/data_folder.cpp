@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "platform/files/paths.h"
 
 // The data folder relative to the program's folder, set by the build from
@@ -21,17 +19,19 @@ namespace fs = std::filesystem;
 
 // Only an absolute folder counts: a relative $XDG_STATE_HOME or $HOME is
 // ignored, as the XDG base directory rules ask.
-bool UsableFolder(const std::string& value) { return !value.empty() && fs::path(value).is_absolute(); }
+bool UsableFolder(const fs::path& value) { return !value.empty() && value.is_absolute(); }
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
+// The log in `state`/pellatine (Linux) or `local`/Pellatine (Windows).
+void LogUnder(const fs::path& folder, DataFolders& folders) {
+  folders.log_folder = folder.lexically_normal();
+  folders.log_file = folders.log_folder / "Log.txt";
 }
 
 std::optional<fs::path> ProgramFolder() {
   char* base = SDL_GetBasePath();
   if (!base) return std::nullopt;
-  fs::path folder(base);
+  // SDL names it in UTF-8, whatever the system's own code page.
+  fs::path folder(std::u8string(reinterpret_cast<const char8_t*>(base)));
   SDL_free(base);
   return folder;
 }
@@ -44,6 +44,16 @@ DataFolders ChooseDataFolders(const FolderFacts& facts) {
   if (facts.working_folder_has_assets || !facts.installed_data) return folders;
 
   folders.asset_base = *facts.installed_data;
+  if (facts.log_beside_data) {
+    if (facts.data_folder_writable) {
+      folders.log_file = *facts.installed_data / "Log.txt";
+    } else if (UsableFolder(facts.local_app_data)) {
+      LogUnder(facts.local_app_data / "Pellatine", folders);
+    } else {
+      folders.log_file.clear();
+    }
+    return folders;
+  }
   fs::path state;
   if (UsableFolder(facts.xdg_state_home)) {
     state = facts.xdg_state_home;
@@ -53,8 +63,7 @@ DataFolders ChooseDataFolders(const FolderFacts& facts) {
     folders.log_file.clear();  // an installed game never litters the folder it was started from
     return folders;
   }
-  folders.log_folder = (state / "pellatine").lexically_normal();
-  folders.log_file = folders.log_folder / "Log.txt";
+  LogUnder(state / "pellatine", folders);
   return folders;
 }
 
@@ -66,8 +75,7 @@ FolderFacts GatherFolderFacts() {
     const fs::path data = (*program / PELLATINE_DATA_FROM_PROGRAM).lexically_normal();
     if (fs::is_directory(data / "Vorlane", ignored)) facts.installed_data = data;
   }
-  facts.xdg_state_home = Environment("XDG_STATE_HOME");
-  facts.home = Environment("HOME");
+  GatherHomeFolderFacts(facts);
   return facts;
 }
 

@@ -1,8 +1,10 @@
 // Where the game finds its files: the folder its asset paths are resolved
 // against, and where its log goes. Started from a folder that holds
-// Vorlane/, both are that folder, as they always were; an installed game
-// started anywhere else reads the data folder installed next to its program
-// and logs under the player's state folder.
+// Vorlane/, both are that folder, as they always were. Started anywhere
+// else, the game reads the data folder found from its program: on Linux
+// the installed one, logging under the player's state folder; on Windows
+// the unzipped folder beside pellatine.exe, logging there too (or, where
+// that folder cannot be written, under the local application data folder).
 #pragma once
 
 #include <filesystem>
@@ -19,6 +21,12 @@ struct FolderFacts {
   std::optional<std::filesystem::path> installed_data;
   std::string xdg_state_home;  // $XDG_STATE_HOME, empty when unset
   std::string home;            // $HOME, empty when unset
+  // Windows: the data folder is the game's own unzipped folder, where its
+  // log belongs too when that folder can be written; else the log goes to
+  // <local_app_data>/Pellatine (%LOCALAPPDATA%, empty when unknown).
+  bool log_beside_data = false;
+  bool data_folder_writable = false;
+  std::filesystem::path local_app_data;
 };
 
 struct DataFolders {
@@ -39,6 +47,10 @@ FolderFacts GatherFolderFacts();
 // Where the game keeps its log when started here, so the replay tool can
 // keep its own outputs off it.
 std::filesystem::path GameLogPath();
+
+// The facts only one home has, added to the shared ones (data_folder_xdg.cpp
+// reads the XDG environment, data_folder_windows.cpp the known folders).
+void GatherHomeFolderFacts(FolderFacts& facts);
 
 // Creates the log's folder if the choice needs one; false if that failed
 // (the log then reports it cannot be written).

@@ -1,5 +1,6 @@
 // New files on Windows: _O_EXCL through the wide-character open, since the
-// C runtime's fopen knows no "x" mode and paths go through UTF-16.
+// C runtime's fopen knows no "x" mode; every path goes through UTF-16, so a
+// folder named in any script works (fopen would take the ANSI code page).
 #include "platform/files/new_file.h"
 
 #include <fcntl.h>
@@ -17,3 +18,5 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
   if (!file) _close(descriptor);
   return file;
 }
+
+std::FILE* OpenFileForWriting(const std::filesystem::path& path) { return _wfopen(path.c_str(), L"wb"); }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/files/new_file.h"
 #include "platform/log/log_echo.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ bool DiagnosticLog::Open(const fs::path& path, Clock::time_point now) {
     return false;
   }
   errno = 0;
-  file_ = std::fopen(path.string().c_str(), "wb");
+  file_ = OpenFileForWriting(path);
   if (file_ == nullptr) {
     GiveUp("create", SystemReason(errno));
     return false;
@@ -112,7 +113,7 @@ GameLog& TheLog() {
 
 }  // namespace
 
-void OpenLog(const std::string& path) {
+void OpenLog(const fs::path& path) {
   GameLog& log = TheLog();
   const std::lock_guard hold(log.mutex);
   log.log.Open(path, DiagnosticLog::Clock::now());

@@ -61,7 +61,7 @@ class DiagnosticLog {
 
 // The game's own log, shared by the whole platform.
 // Removes and re-creates the log file; later lines are appended to it.
-void OpenLog(const std::string& path = "Log.txt");
+void OpenLog(const std::filesystem::path& path = "Log.txt");
 void CloseLog();
 
 // Appends one line (and writes nothing if the log is not open).

@@ -27,7 +27,7 @@ void ScreenshotTaker::Take(const PixelBuffer& frame) {
     std::string why;
     const fs::path folder = ScreenshotFolder();
     const fs::path saved = folder.empty() ? fs::path() : SaveScreenshot(frame, folder, local, why);
-    LogLine(saved.empty() ? "screenshot not saved: " + (folder.empty() ? std::string("no home folder") : why)
+    LogLine(saved.empty() ? "screenshot not saved: " + (folder.empty() ? std::string("no pictures folder") : why)
                           : "screenshot saved: " + saved.string());
   }));
 }

@@ -11,8 +11,9 @@
 
 #include "platform/drawing/pixel_buffer.h"
 
-// $XDG_PICTURES_DIR/Pellatine, else the pictures folder named in the user's
-// user-dirs.dirs, else ~/Pictures/Pellatine. Empty when there is no home.
+// Linux: $XDG_PICTURES_DIR/Pellatine, else the pictures folder named in the
+// user's user-dirs.dirs, else ~/Pictures/Pellatine; empty when there is no
+// home. Windows: the Pictures known folder's Pellatine folder.
 std::filesystem::path ScreenshotFolder();
 
 // "Pellatine 2026-12-15 10-30-05.png" for the given local time; the n-th
@@ -26,7 +27,7 @@ std::filesystem::path SaveScreenshot(const PixelBuffer& frame, const std::filesy
 
 // Takes screenshots in the background: Take copies the frame and returns at
 // once; the log names each file written (or why it could not be). In the
-// browser, with no pictures folder, the log only says none was saved.
+// browser, with no pictures folder, the browser downloads it instead.
 class ScreenshotTaker {
  public:
   ScreenshotTaker() = default;
