@@ -32,3 +32,26 @@ set(PELLATINE_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(PELLATINE_E2E_OPTIONS --wine)
 # The test programs are listed when ctest runs (under Wine), not while building.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# Each program carries the game's icon and a version resource whose numbers
+# are project()'s, so a release changes them in one place.
+enable_language(RC)
+function(pellatine_windows_resources target description)
+  set(PELLATINE_ICO ${PROJECT_SOURCE_DIR}/packaging/icons/pellatine.ico)
+  set(PELLATINE_RC_NAME ${target})
+  set(PELLATINE_RC_DESCRIPTION ${description})
+  # FILEVERSION wants four numbers: 1.0 becomes 1,0,0,0.
+  set(numbers)
+  foreach(part MAJOR MINOR PATCH TWEAK)
+    if("${PROJECT_VERSION_${part}}" STREQUAL "")
+      list(APPEND numbers 0)
+    else()
+      list(APPEND numbers ${PROJECT_VERSION_${part}})
+    endif()
+  endforeach()
+  list(JOIN numbers "," PELLATINE_RC_VERSION)
+  set(rc ${PROJECT_BINARY_DIR}/resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${PELLATINE_ICO})
+endfunction()

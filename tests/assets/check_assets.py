@@ -27,7 +27,7 @@ sys.path.insert(0, GENERATOR_DIR)
 import battle_music  # noqa: E402
 from bmp_writer import decode_bmp_header  # noqa: E402
 from icon import ICON_SIZES  # noqa: E402
-from make_assets import PICTURES, SOUNDS, icon_name  # noqa: E402
+from make_assets import ICO_NAME, PICTURES, SOUNDS, icon_name  # noqa: E402
 
 ASSET_DIR = os.path.join(REPO_ROOT, "Vorlane")
 ICON_DIR = os.path.join(REPO_ROOT, "packaging", "icons")
@@ -75,8 +75,7 @@ class GeneratedFilesMatch(unittest.TestCase):
                     self.assertTrue(fresh == read_asset(name),
                                     f"{name} differs from the generator's output; "
                                     "run tools/assets/make_assets.py and commit Vorlane/")
-            for size in ICON_SIZES:
-                name = icon_name(size)
+            for name in [icon_name(size) for size in ICON_SIZES] + [ICO_NAME]:
                 with self.subTest(name=name):
                     with open(os.path.join(outdir, "icons", name), "rb") as fresh, \
                             open(os.path.join(ICON_DIR, name), "rb") as committed:
@@ -101,6 +100,19 @@ class Icons(unittest.TestCase):
                 # At 16 pixels the corner pixel averages in a little of the rounded edge.
                 self.assertLess(corner_alpha, 64)
                 self.assertEqual(centre_alpha, 255)
+
+
+    def test_the_windows_icon_holds_every_png_icon(self):
+        with open(os.path.join(ICON_DIR, ICO_NAME), "rb") as f:
+            ico = f.read()
+        self.assertEqual(struct.unpack("<HHH", ico[:6]), (0, 1, len(ICON_SIZES)))
+        for index, size in enumerate(ICON_SIZES):
+            with self.subTest(size=size):
+                width, height, _colours, _reserved, _planes, bits, length, offset = struct.unpack(
+                    "<BBBBHHII", ico[6 + 16 * index:22 + 16 * index])
+                self.assertEqual((width or 256, height or 256, bits), (size, size, 32))
+                with open(os.path.join(ICON_DIR, icon_name(size)), "rb") as f:
+                    self.assertEqual(ico[offset:offset + length], f.read())
 
 
 class Pictures(unittest.TestCase):

@@ -18,6 +18,7 @@ from background import draw_background
 from battle_music import render_battle_music
 from bmp_writer import encode_bmp
 from icon import ICON_SIZES, draw_base_icon, draw_icon
+from ico_writer import encode_ico
 from jingles import render_clear_jingle, render_over_jingle, render_title_jingle
 from ogg_writer import write_ogg
 from png_writer import encode_png_rgba
@@ -45,6 +46,9 @@ SOUNDS = [
 ]
 
 
+ICO_NAME = "pellatine.ico"
+
+
 def icon_name(size):
     return f"pellatine-{size}.png"
 
@@ -56,9 +60,13 @@ def make_all(outdir, icondir):
         with open(os.path.join(outdir, name), "wb") as out:
             out.write(encode_bmp(width, height, draw()))
     base_icon = draw_base_icon()
-    for size in ICON_SIZES:
+    pngs = [encode_png_rgba(size, size, draw_icon(size, base_icon)) for size in ICON_SIZES]
+    for size, png in zip(ICON_SIZES, pngs):
         with open(os.path.join(icondir, icon_name(size)), "wb") as out:
-            out.write(encode_png_rgba(size, size, draw_icon(size, base_icon)))
+            out.write(png)
+    # The same pictures in one file for Windows, built into pellatine.exe.
+    with open(os.path.join(icondir, ICO_NAME), "wb") as out:
+        out.write(encode_ico(pngs))
     for name, serial, render in SOUNDS:
         write_ogg(os.path.join(outdir, name), render(), serial)
 
@@ -72,7 +80,7 @@ def main(argv):
     else:
         outdir, icondir = os.path.join(REPO_ROOT, "Vorlane"), os.path.join(REPO_ROOT, "packaging", "icons")
     make_all(outdir, icondir)
-    print(f"wrote {len(PICTURES) + len(SOUNDS)} files to {outdir} and {len(ICON_SIZES)} icons to {icondir}")
+    print(f"wrote {len(PICTURES) + len(SOUNDS)} files to {outdir} and {len(ICON_SIZES)} icons and {ICO_NAME} to {icondir}")
     return 0
 
 
