@@ -27,6 +27,7 @@
 #include "platform/files/paths.h"
 #include "platform/log/log.h"
 #include "platform/platform.h"
+#include "platform/sound/alsa_messages.h"
 #include "platform/sound/background_thread.h"
 #include "platform/sound/isolation/isolated_decode.h"
 #include "platform/sound/ogg_layout.h"
@@ -246,6 +247,7 @@ bool SoundSystem::Open() {
   Impl& s = *impl_;
   if (s.device_open) return true;
 
+  SendAlsaMessagesToLog();
   // Audio on its own: a combined init would fail video as well when the
   // audio driver is missing.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
