@@ -75,8 +75,9 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "waits for Enter before the next one."
        "."
        "The game runs in a 640x480 window at 30 ticks per second and is played"
-       "with the keyboard. The package also holds pellatine-replay, which runs"
-       "the game headless from a script of held keys and records each tick.")
+       "with the keyboard or a game controller. The package also holds"
+       "pellatine-replay, which runs the game headless from a script of held"
+       "keys and records each tick.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

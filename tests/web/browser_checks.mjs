@@ -7,7 +7,8 @@
 //
 // Prints one line per check and exits non-zero if any failed.
 import { readFileSync } from "node:fs";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
 import { inflateSync } from "node:zlib";
 import { cpus, loadavg } from "node:os";
 import { flipCounts, openGamePage, sleep } from "./page_session.mjs";
@@ -187,6 +188,15 @@ try {
   check("title jingle", peakBefore === 0 && peak >= 0.01,
         `loudest sample before the first key ${peakBefore.toFixed(3)}, after it ${peak.toFixed(3)}`);
 
+  // F12, still on the title: the frame as the browser's own download, a PNG
+  // named as a desktop screenshot is, pixel for pixel the title.
+  const download = await Promise.all([page.waitForEvent("download", { timeout: 5000 }), page.keyboard.press("F12")])
+    .then(([found]) => found, () => null);
+  const downloadName = download ? download.suggestedFilename() : null;
+  const downloadOff = download ? differing(readOurPng(await download.path()), expected) : -1;
+  check("screenshot", /^Pellatine \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/.test(downloadName) && downloadOff === 0,
+        `F12 downloaded ${JSON.stringify(downloadName)}; ${downloadOff} pixels differ from the native first title frame`);
+
   // 3: Space starts the battle.
   await page.keyboard.down("Space");
   await sleep(150);
@@ -269,6 +279,18 @@ try {
   const checkpoints = (saved.match(/^check \d+ state [0-9a-f]{8} screen [0-9a-f]{8}$/gm) || []).length;
   check("recording", /^recording 1$/m.test(saved) && /^seed \d+$/m.test(saved) && /^\d+ space$/m.test(saved) &&
         checkpoints > 0, `${download.suggestedFilename()}: ${saved.length} bytes, ${checkpoints} checkpoints`);
+
+  // 7: served over http the page has no word about files; opened as a file
+  // (where it cannot load its data) it says how to serve it.
+  const servedShowsNotice = await page.isVisible("#served-as-file");
+  const filePage = await session.browser.newPage();
+  await filePage.goto(pathToFileURL(join(resolve(buildFolder), "pellatine.html")).href);
+  const fileShowsNotice = await filePage.waitForSelector("#served-as-file", { state: "visible", timeout: 5000 })
+    .then(() => true, () => false);
+  const notice = fileShowsNotice ? await filePage.innerText("#served-as-file") : "";
+  await filePage.close();
+  check("opened as a file", !servedShowsNotice && fileShowsNotice && notice.includes("http.server --bind 127.0.0.1"),
+        `notice shown when served: ${servedShowsNotice}; as a file: ${JSON.stringify(notice)}`);
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {

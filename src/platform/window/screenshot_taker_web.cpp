@@ -1,8 +1,38 @@
-// In the browser there is no pictures folder to save into: F12 says so in
-// the log (the browser's console) and the game goes on.
+// Screenshots in the browser: no pictures folder to write into, so the
+// frame goes out as the browser's own download, a PNG named as a desktop
+// screenshot is. Encoding 640 × 480 takes a few milliseconds, once per F12.
+#include <emscripten.h>
+
+#include <ctime>
+#include <string>
+
+#include "platform/drawing/png_writer.h"
 #include "platform/log/log.h"
 #include "platform/window/screenshots.h"
 
+namespace {
+
+// A link to the bytes, clicked: the browser saves the file (or asks where).
+EM_JS(void, OfferDownload, (const char* name, const std::uint8_t* bytes, int size), {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {type : "image/png"}));
+  link.download = UTF8ToString(name);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+
+}  // namespace
+
 ScreenshotTaker::~ScreenshotTaker() = default;
 
-void ScreenshotTaker::Take(const PixelBuffer&) { LogLine("screenshot not saved: the browser has no pictures folder"); }
+void ScreenshotTaker::Take(const PixelBuffer& frame) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string name = ScreenshotName(local, 1);
+  const std::vector<std::uint8_t> png = EncodePng(frame.width, frame.height, frame.pixels);
+  OfferDownload(name.c_str(), png.data(), static_cast<int>(png.size()));
+  LogLine("screenshot offered as a download: " + name);
+}
