@@ -20,6 +20,7 @@
 #include "platform/files/paths.h"
 #include "platform/headless.h"
 #include "platform/lifetime/instance_lock.h"
+#include "platform/lifetime/running_copy.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/random.h"
@@ -154,6 +155,7 @@ int InitPlatform() {
   if (p.host->WantsSingleInstance() &&
       p.lock.Acquire(InstanceLock::PlacesFromEnvironment(), lock_notes) == InstanceLock::Outcome::kAnotherCopy) {
     std::fprintf(stderr, "pellatine: %s\n", lock_notes.back().c_str());
+    ShowRunningCopy();
     p.host.reset();
     p.closed = true;
     return -1;
