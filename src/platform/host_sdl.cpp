@@ -209,6 +209,10 @@ class SdlHost final : public Host {
         repaint_ = true;
         break;
       case SDL_WINDOWEVENT_EXPOSED:
+      // The window's new size may arrive after the frame that followed F11
+      // (a window manager answering late): that frame went into the old,
+      // smaller surface, so the picture is drawn again, scaled and centred.
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
         repaint_ = true;
         break;
       default:
