@@ -88,16 +88,30 @@ def check_full_screen(check, run):
     check.expect(screen.identical(back, windowed), "the same frame as before in the window", "a different one")
 
 
-def check_screenshot(check, run, pictures_folder):
+def check_screenshot(check, run, pictures_folder, logged_folder=None):
+    """F12 saves the frame shown in `pictures_folder`/Pellatine, and the log names the file (in
+    `logged_folder`, the game's own name for the pictures folder, where that differs: under Wine).
+    Only the files F12 adds count, and they are removed afterwards: the Wine user's Pictures folder
+    outlives the check."""
     run.activate()
     shown = stable_frame(run)
     check.picture("shown", shown)
+    pattern = os.path.join(pictures_folder, "Pellatine", "Pellatine *.png")
+    earlier = set(glob.glob(pattern))
     run.session.run(["xdotool", "key", "F12"], check=True)
     deadline = time.monotonic() + 5
     saved = []
     while not saved and time.monotonic() < deadline:
         time.sleep(0.1)
-        saved = glob.glob(os.path.join(pictures_folder, "Pellatine", "Pellatine *.png"))
+        saved = sorted(set(glob.glob(pattern)) - earlier)
+    try:
+        judge_screenshot(check, run, shown, saved, logged_folder)
+    finally:
+        for path in saved:
+            os.remove(path)
+
+
+def judge_screenshot(check, run, shown, saved, logged_folder):
     check.figure(f"F12 wrote {[os.path.basename(path) for path in saved]}")
     check.require(len(saved) == 1, "one PNG in the pictures folder", f"{len(saved)}")
     time.sleep(0.5)  # written on a thread of the game's own; let it finish
@@ -106,4 +120,5 @@ def check_screenshot(check, run, pictures_folder):
     png = parse_ppm(out)
     check.expect(screen.identical(png, shown), "the PNG equal to the frame on screen",
                  f"{screen.differences(png, shown) if (png.width, png.height) == (shown.width, shown.height) else 'a different size'}")
-    check.expect(f"screenshot saved: {saved[0]}" in run.log_text(), "a log line naming the file", "none")
+    named = saved[0] if logged_folder is None else logged_folder + "\\Pellatine\\" + os.path.basename(saved[0])
+    check.expect(f"screenshot saved: {named}" in run.log_text(), f"a log line naming {named}", "none")

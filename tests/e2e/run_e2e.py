@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import comfort_checks  # noqa: E402
 import recording_checks  # noqa: E402
 import game_checks  # noqa: E402
+import windows_checks  # noqa: E402
 from check_report import Report  # noqa: E402
 from game_run import GameRun  # noqa: E402
 from x_session import XSession, missing_tools  # noqa: E402
@@ -63,6 +64,41 @@ def start_and_check(report, run, checks):
         return
     for name, body, *arguments in checks:
         report.run(name, body, *arguments)
+
+
+def run_windows_checks(report, session, scratch, game, assets):
+    """Under Wine: full screen and a screenshot in the user's Pictures folder, the game's icon on its
+    window and a second copy raising it, then the unzipped game started from another folder."""
+    try:
+        pictures_windows, pictures_linux = windows_checks.pictures_folder(session)
+    except Exception as error:  # no answer from Wine: the checks that need it fail with the reason
+        pictures_windows, pictures_linux = None, None
+        print(f"end-to-end: Wine named no Pictures folder: {error}", flush=True)
+    comforts = GameRun(session, game, os.path.join(scratch, "comforts"), os.path.join(scratch, "runtime-e"), assets,
+                       wine=True)
+    os.makedirs(comforts.runtime_dir)
+    icons = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "packaging",
+                         "icons")
+    start_and_check(report, comforts, [
+        ("11 full screen", comfort_checks.check_full_screen, comforts),
+        ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures_linux, pictures_windows),
+        ("13 window icon", windows_checks.check_window_icon, comforts, icons),
+        ("14 second copy raises", windows_checks.check_second_copy_raises, session, comforts),
+    ])
+    if comforts.process:
+        session.stop(comforts.process)
+
+    # The unzipped game started from a shortcut whose "Start in" is another folder.
+    game_copy = windows_checks.game_folder_beside(scratch, game, assets, "unzipped game")
+    elsewhere = GameRun(session, game_copy, os.path.join(scratch, "elsewhere"), os.path.join(scratch, "runtime-f"),
+                        assets=False, log_file=os.path.join(os.path.dirname(game_copy), "Log.txt"), wine=True)
+    os.makedirs(elsewhere.runtime_dir)
+    start_and_check(report, elsewhere, [
+        ("15 started elsewhere", windows_checks.check_started_elsewhere, elsewhere, os.path.dirname(game_copy),
+         game_checks.check_title, assets),
+    ])
+    if elsewhere.process:
+        session.stop(elsewhere.process)
 
 
 def main():
@@ -130,12 +166,10 @@ def main():
                 session.stop(vsync.process)
 
         # Check 10 tests the Linux build's Xlib mapping under a window manager that never shows a
-        # window; the Windows build maps its window through SDL alone. Checks 11 and 12 are not yet
-        # driven through Wine.
+        # window; the Windows build maps its window through SDL alone.
         if arguments.wine:
             print("[SKIP] 10 window never shown: tests the Linux build's own Xlib mapping", flush=True)
-            for name in ("11 full screen", "12 screenshot"):
-                print(f"[SKIP] {name}: not yet driven under Wine", flush=True)
+            run_windows_checks(report, session, scratch, game, assets)
         else:
             # A fourth copy on a display of its own, whose window manager never shows a window.
             silent = XSession(scratch)
