@@ -2,12 +2,13 @@
 // its own, so pellatine.exe's folder is its data folder, and its log stays
 // beside it unless that folder cannot be written (under Program Files, say);
 // then it goes to the local application data folder.
-#include <shlobj.h>
+#include "platform/files/data_folder.h"
+
 #include <windows.h>
+// After windows.h, which it needs:
+#include <shlobj.h>
 
 #include <string>
-
-#include "platform/files/data_folder.h"
 
 namespace {
 

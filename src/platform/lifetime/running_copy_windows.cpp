@@ -1,11 +1,11 @@
 // The running copy's window to the front, on Windows: the top-level window
 // of SDL's window class whose process runs the same program file as this
 // one. A process just started by the player may take the foreground.
+#include "platform/lifetime/running_copy.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "platform/lifetime/running_copy.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Where screenshots go on Windows: the player's Pictures folder, wherever
 // they moved it, in a folder of the game's own (Pictures\Pellatine).
-#include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs:
+#include <shlobj.h>
 
 #include "platform/window/screenshots.h"
 

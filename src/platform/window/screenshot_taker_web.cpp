@@ -15,12 +15,15 @@ namespace {
 // A link to the bytes, clicked: the browser saves the file (or asks where).
 EM_JS(void, OfferDownload, (const char* name, const std::uint8_t* bytes, int size), {
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {type : "image/png"}));
+  link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {
+    type:
+      "image/png"
+  }));
   link.download = UTF8ToString(name);
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
 });
 
 }  // namespace
