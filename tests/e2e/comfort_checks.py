@@ -10,6 +10,7 @@ import re
 import time
 
 import screen_checks as screen
+from game_checks import allowance
 from pictures import Picture, parse_ppm
 
 WIDTH, HEIGHT = 640, 480
@@ -22,7 +23,9 @@ def window_size(run):
 
 
 def wait_window_size(run, size, timeout=5.0):
-    deadline = time.monotonic() + timeout
+    """The window's size once it is `size`, or when the time is up: longer on an overloaded machine,
+    where the game (under Wine, Wine's own processes too) is kept from the CPU."""
+    deadline = time.monotonic() + allowance(timeout)
     while window_size(run) != size and time.monotonic() < deadline:
         time.sleep(0.1)
     return window_size(run)
