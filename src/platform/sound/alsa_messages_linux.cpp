@@ -2,6 +2,8 @@
 // game does not link it: it opens the same shared library (one copy per
 // process) and sets its error handler there, then keeps it open so the
 // handler stays set for SDL's calls.
+#include "platform/sound/alsa_messages.h"
+
 #include <dlfcn.h>
 
 #include <cstdarg>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "platform/log/log.h"
-#include "platform/sound/alsa_messages.h"
 
 namespace {
 

@@ -13,18 +13,19 @@
 namespace {
 
 // A link to the bytes, clicked: the browser saves the file (or asks where).
+// Kept as written: clang-format would split "=>" and the C preprocessor
+// then hands the browser "= >".
+// clang-format off
 EM_JS(void, OfferDownload, (const char* name, const std::uint8_t* bytes, int size), {
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {
-    type:
-      "image/png"
-  }));
+  link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {type: "image/png"}));
   link.download = UTF8ToString(name);
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
 });
+// clang-format on
 
 }  // namespace
 
