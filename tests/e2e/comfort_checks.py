@@ -10,7 +10,7 @@ import re
 import time
 
 import screen_checks as screen
-from game_checks import allowance
+from game_checks import allowance, attach_log
 from pictures import Picture, parse_ppm
 
 WIDTH, HEIGHT = 640, 480
@@ -62,14 +62,38 @@ def stable_frame(run):
     return previous
 
 
+def press_f11(check, run, logged):
+    """Presses F11 until the game's log says it took it (`logged`): under Wine a key pressed just as
+    the window is activated can be lost in Wine's own focus handling before the game sees it. What the
+    game then does with the key is judged as before."""
+    for attempt in (1, 2):
+        before = run.log_text().count(f":{logged}\r\n")
+        run.session.run(["xdotool", "key", "F11"], check=True)
+        deadline = time.monotonic() + allowance(2)
+        while run.log_text().count(f":{logged}\r\n") == before and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if run.log_text().count(f":{logged}\r\n") > before:
+            return
+        check.figure(f"F11 press {attempt}: no '{logged}' line in the game's log")
+        run.activate()
+
+
 def check_full_screen(check, run):
+    try:
+        judge_full_screen(check, run)
+    finally:
+        if not check.passed:
+            attach_log(check, run)
+
+
+def judge_full_screen(check, run):
     run.activate()
     windowed = stable_frame(run)
     check.picture("windowed", windowed)
     screen_width, screen_height = screen_size(run)
     scale = max(1, min(screen_width // WIDTH, screen_height // HEIGHT))
 
-    run.session.run(["xdotool", "key", "F11"], check=True)
+    press_f11(check, run, "full screen")
     size = wait_window_size(run, (screen_width, screen_height))
     check.figure(f"F11: window {size[0]}x{size[1]} on a {screen_width}x{screen_height} screen")
     check.require(size == (screen_width, screen_height), "the window covering the screen", f"{size}")
@@ -83,7 +107,7 @@ def check_full_screen(check, run):
     border = screen.non_black(full) - screen.non_black(picture)
     check.expect(border == 0, "black borders", f"{border} border pixels not black")
 
-    run.session.run(["xdotool", "key", "F11"], check=True)
+    press_f11(check, run, "windowed")
     size = wait_window_size(run, (WIDTH, HEIGHT))
     check.figure(f"F11 again: window {size[0]}x{size[1]}")
     check.require(size == (WIDTH, HEIGHT), f"{WIDTH}x{HEIGHT} again", f"{size}")
