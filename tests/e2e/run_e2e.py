@@ -82,8 +82,8 @@ def run_windows_checks(report, session, scratch, game, assets):
     start_and_check(report, comforts, [
         ("11 full screen", comfort_checks.check_full_screen, comforts),
         ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures_linux, pictures_windows),
-        ("13 window icon", windows_checks.check_window_icon, comforts, icons),
-        ("14 second copy raises", windows_checks.check_second_copy_raises, session, comforts),
+        ("14 window icon", windows_checks.check_window_icon, comforts, icons),
+        ("15 second copy raises", windows_checks.check_second_copy_raises, session, comforts),
     ])
     if comforts.process:
         session.stop(comforts.process)
@@ -94,7 +94,7 @@ def run_windows_checks(report, session, scratch, game, assets):
                         assets=False, log_file=os.path.join(os.path.dirname(game_copy), "Log.txt"), wine=True)
     os.makedirs(elsewhere.runtime_dir)
     start_and_check(report, elsewhere, [
-        ("15 started elsewhere", windows_checks.check_started_elsewhere, elsewhere, os.path.dirname(game_copy),
+        ("16 started elsewhere", windows_checks.check_started_elsewhere, elsewhere, os.path.dirname(game_copy),
          game_checks.check_title, assets),
     ])
     if elsewhere.process:
