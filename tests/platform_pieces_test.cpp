@@ -7,6 +7,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/input/keys.h"
+#include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/random.h"
 #include "platform/window/frame_pacer.h"
@@ -30,6 +31,24 @@ TEST(GamePathTest, BackslashesBecomeSeparatorsAndTrailingBlanksGo) {
     EXPECT_EQ(GamePathToHost(c.game), std::filesystem::path(c.host).make_preferred()) << c.game;
   }
   EXPECT_EQ(AbsoluteGamePath("Vorlane\\x.bmp "), std::filesystem::current_path() / "Vorlane" / "x.bmp");
+}
+
+TEST(TerminationRepeatTest, OnlyADifferentRequestOrALateRepeatEndsAtOnce) {
+  struct Case {
+    int first, later;
+    std::int64_t since_first_ms;
+    bool at_once;
+  } const cases[] = {
+      {15, 15, 0, false},                             // SIGTERM to the program, then to its group
+      {15, 15, kRepeatGraceMilliseconds - 1, false},  // still the same request
+      {15, 15, kRepeatGraceMilliseconds, true},       // the orderly end is taking too long
+      {15, 2, 0, true},                               // SIGTERM, then Ctrl+C
+      {2, 1, 0, true},                                // Ctrl+C, then the terminal closing
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EndsAtOnce(c.first, c.later, c.since_first_ms), c.at_once)
+        << c.first << " then " << c.later << " after " << c.since_first_ms << " ms";
+  }
 }
 
 TEST(GameRandomTest, FollowsTheMersenneTwister) {

@@ -85,6 +85,35 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
   }
 }
 
+// `timeout` signals the program and then its whole process group, so the
+// same request comes twice, microseconds apart: the second changes
+// nothing. A different request while the first is being handled ends the
+// game at once, in case the orderly end is stuck.
+TEST_F(TerminationTest, ARepeatedRequestChangesNothingWhereADifferentOneEndsTheGameAtOnce) {
+  struct Case {
+    int first, second;
+    const char* name;
+    int exit_code;
+    bool orderly;
+  } const cases[] = {
+      {SIGTERM, SIGTERM, "SIGTERM twice", 0, true},
+      {SIGINT, SIGINT, "SIGINT twice", 0, true},
+      {SIGHUP, SIGHUP, "SIGHUP twice", 0, true},
+      {SIGTERM, SIGINT, "SIGTERM, then SIGINT", 128 + SIGINT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("Log.txt");
+    ChildProcess game({PELLATINE_GAME_PATH}, Environment());
+    ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
+    game.SignalTwice(c.first, c.second);
+    EXPECT_EQ(game.WaitFor(3000ms), c.exit_code);
+    const std::vector<std::string> lines = Lines(ReadFile("Log.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().find("Pellatine shut down") != std::string::npos, c.orderly) << lines.back();
+  }
+}
+
 // The pace shows in the log as a line every 60 flips, one a second. After a
 // stop the schedule starts afresh: lines stay at least 56 flips' time apart
 // (a catch-up is at most 4 flips), where a rush would write two at once.

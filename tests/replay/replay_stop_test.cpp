@@ -70,6 +70,25 @@ TEST_F(ReplayStop, CtrlCAndSigtermStopALongRunKeepingTheTraceWhole) {
   }
 }
 
+// `timeout N pellatine-replay` sends SIGTERM to the tool and then to its
+// process group, microseconds apart: the run still ends whole, once.
+TEST_F(ReplayStop, TheSameSignalTwiceMicrosecondsApartStillStopsTheRunWhole) {
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}}) {
+    SCOPED_TRACE(name);
+    fs::remove("stderr.txt");
+    fs::remove("trace.jsonl");
+    ChildProcess replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
+    for (int wait = 0; wait < 500 && ReadFile("trace.jsonl").size() < 10000; ++wait) std::this_thread::sleep_for(10ms);
+    replay.SignalTwice(signal, signal);
+    EXPECT_EQ(replay.WaitFor(5000ms), 128 + signal);
+    EXPECT_NE(ReadFile("stderr.txt").find(std::string("stopped by ") + name), std::string::npos)
+        << "no summary: " << ReadFile("stderr.txt");
+    const std::string trace = ReadFile("trace.jsonl");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), '\n') << "the trace ends in a cut line";
+  }
+}
+
 TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
   std::ofstream("Log.txt") << "an earlier run's log\r\n";
   fs::create_symlink("Log.txt", "link-to-log");

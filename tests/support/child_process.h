@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,7 +68,28 @@ class ChildProcess {
   void Signal(int signal) const {
     if (pid_ > 0 && !exit_code_) kill(pid_, signal);
   }
+
+  // Sends `first`, then `second` the moment the first has been taken (it
+  // is no longer pending): microseconds apart, as `timeout` does when it
+  // signals the program and then the program's process group.
+  void SignalTwice(int first, int second) const {
+    Signal(first);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Pending(first) && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    Signal(second);
+  }
   bool started() const { return pid_ > 0; }
+
+  // Whether `signal` was sent to the process and not yet delivered (Linux).
+  bool Pending(int signal) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("ShdPnd:", 0) != 0) continue;
+      const unsigned long long pending = std::stoull(line.substr(7), nullptr, 16);
+      return (pending >> (signal - 1) & 1u) != 0;
+    }
+    return false;
+  }
 
  private:
   pid_t pid_ = -1;

@@ -4,10 +4,15 @@
 // window is closed, so the log gets its last line and the lock is let go.
 #pragma once
 
+#include <cstdint>
+
 // While one of these lives, those signals are caught (and SDL is told to
 // leave them alone); before and after, they do what they did before. A
-// second signal of the same kind ends the program at once, in case the
-// first one's orderly end is stuck.
+// repeat of the request already being handled changes nothing (`timeout`
+// sends its SIGTERM to the program and then to its process group,
+// microseconds apart); a different request, or the same one once the grace
+// period has passed, ends the program at once, in case the orderly end the
+// first one began is stuck.
 class TerminationWatch {
  public:
   TerminationWatch();
@@ -15,6 +20,13 @@ class TerminationWatch {
   TerminationWatch(const TerminationWatch&) = delete;
   TerminationWatch& operator=(const TerminationWatch&) = delete;
 };
+
+// How long a repeat of the first request counts as that same request.
+inline constexpr std::int64_t kRepeatGraceMilliseconds = 3000;
+
+// Whether request `later`, arriving `since_first_ms` after request `first`
+// (both signal numbers), ends the program at once.
+bool EndsAtOnce(int first, int later, std::int64_t since_first_ms);
 
 // The signal number that asked the program to end, 0 if none has.
 int TerminationSignal();

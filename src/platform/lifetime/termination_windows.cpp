@@ -1,7 +1,8 @@
 // Termination requests on Windows: Ctrl+C, Ctrl+Break and the closing of
 // the console window, caught with a console control handler. The handler
 // runs on a thread of its own and only stores which it was; the frame loop
-// ends at its next tick. A second request ends the program at once.
+// ends at its next tick. A repeat of the same request within the grace
+// period changes nothing; any other ends the program at once.
 #include "platform/lifetime/termination.h"
 
 #include <SDL_hints.h>
@@ -9,10 +10,12 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace {
 
 std::atomic<int> requested_signal{0};
+std::atomic<ULONGLONG> first_request_ms{0};
 
 // The C runtime's numbers for the same requests, so messages read alike on
 // every system.
@@ -28,10 +31,17 @@ int SignalFor(DWORD control) {
 }
 
 BOOL WINAPI NoteTermination(DWORD control) {
-  int expected = 0;
-  // FALSE passes a second request on to the default handler, which ends
-  // the process.
-  if (!requested_signal.compare_exchange_strong(expected, SignalFor(control))) return FALSE;
+  const int signal = SignalFor(control);
+  const ULONGLONG now = GetTickCount64();
+  int first = 0;
+  if (!requested_signal.compare_exchange_strong(first, signal)) {
+    // FALSE passes the request on to the default handler, which ends the
+    // process. (A first request whose time is not stored yet came just now.)
+    const ULONGLONG first_ms = first_request_ms.load();
+    const auto since_first = first_ms == 0 ? std::int64_t{0} : static_cast<std::int64_t>(now - first_ms);
+    return EndsAtOnce(first, signal, since_first) ? FALSE : TRUE;
+  }
+  first_request_ms = now;
   if (control == CTRL_CLOSE_EVENT) {
     // Windows ends the process once this returns; give the frame loop a
     // moment to finish the way closing the window does.
@@ -45,6 +55,7 @@ BOOL WINAPI NoteTermination(DWORD control) {
 TerminationWatch::TerminationWatch() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   requested_signal = 0;
+  first_request_ms = 0;
   SetConsoleCtrlHandler(NoteTermination, TRUE);
 }
 
