@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -42,6 +43,15 @@ class HeadlessHost final : public Host {
 // Makes the next InitPlatform use a headless host (no window, no waiting),
 // and returns it. It stays valid until ShutdownPlatform.
 HeadlessHost& UseHeadlessHost();
+
+// Makes the next InitPlatform write its log under this file name, in the
+// folder of the game's own log (LogPathNamed), so a replay run beside the
+// game, or with the same home, never re-creates the game's log.
+void UseLogFileName(const std::string& file_name);
+
+// Where the platform reads a game file from (the working folder, or the
+// installed data folder), made absolute; as the game's own loads resolve it.
+std::filesystem::path ResolvedAssetPath(const char* game_path);
 
 // The back screen as the game last drew it.
 const PixelBuffer& BackScreen();

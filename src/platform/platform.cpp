@@ -36,7 +36,8 @@ struct Platform {
   bool open = false;
   bool closed = false;  // once set, ProcessMessages returns -1 for good
   InstanceLock lock;
-  DataFolders folders;  // where the assets are read and the log goes
+  DataFolders folders;        // where the assets are read and the log goes
+  std::string log_file_name;  // another name for the log (a replay's), or empty
   BackScreenBuffer back_screen{BackScreenBuffer::NoPixelsYet{}};
   bool screen_changed = true;
   bool first_frame_shown = false;
@@ -97,6 +98,10 @@ void LogImageProblem(const char* path, AssetProblem problem) {
 }
 
 }  // namespace
+
+void UseLogFileName(const std::string& file_name) { P().log_file_name = file_name; }
+
+std::filesystem::path ResolvedAssetPath(const char* game_path) { return AbsoluteForLog(AssetPath(game_path)); }
 
 HeadlessHost& UseHeadlessHost() {
   auto& pending = PendingHeadlessHost();
@@ -161,6 +166,7 @@ int InitPlatform() {
     return -1;
   }
   p.folders = ChooseDataFolders(GatherFolderFacts());
+  if (!p.log_file_name.empty() && !p.folders.log_file.empty()) p.folders.log_file.replace_filename(p.log_file_name);
   PrepareLogFolder(p.folders);  // if this fails, opening the log says so
   OpenLog(p.folders.log_file);
   LogLine("Pellatine starting");

@@ -185,6 +185,51 @@ TEST_F(ReplayRun, AnotherSeedThrowsTheEnemyElsewhereAfterAHit) {
   EXPECT_NE(Field(zero[hit], "enemy_x"), Field(one[hit], "enemy_x"));
 }
 
+// Installed, the tool reads the data folder beside its program and logs
+// under the player's state folder, wherever it is started: it plays the
+// same game there, and says nothing is missing.
+TEST_F(ReplayRun, InstalledItFindsTheInstalledAssetsAndWarnsOfNothing) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the installed layout is Linux's; on Windows the tool runs beside Vorlane/";
+#endif
+  ASSERT_EQ(Run("--seed 0 --trace trace.jsonl", kRoundScript), 0) << stderr_text_;
+  const fs::path prefix = folder_ / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(PELLATINE_REPLAY_EXE, prefix / "bin" / "pellatine-replay");
+  // Both install layouts: share/pellatine, or share/games/pellatine.
+  for (const fs::path& data : {prefix / "share" / "pellatine", prefix / "share" / "games" / "pellatine"}) {
+    fs::create_directories(data);
+    LinkOrCopyFolder(folder_ / "Vorlane", data / "Vorlane");
+  }
+  fs::create_directories(folder_ / "elsewhere");
+  fs::copy_file(folder_ / "script.txt", folder_ / "elsewhere" / "script.txt");
+  ChildOptions child{{"--seed", "0", "--trace", "trace.jsonl", "script.txt"},
+                     {{"HOME", (folder_ / "home").string()}, {"SDL_AUDIODRIVER", "dummy"}},
+                     false,
+                     folder_ / "elsewhere",
+                     "stdout.txt",
+                     "stderr.txt"};
+  ASSERT_EQ(RunToEnd(prefix / "bin" / "pellatine-replay", child), 0) << ReadFile(folder_ / "elsewhere" / "stderr.txt");
+
+  const std::string said = ReadFile(folder_ / "elsewhere" / "stderr.txt");
+  EXPECT_EQ(said.find("warning"), std::string::npos) << said;
+  EXPECT_EQ(ReadFile(folder_ / "elsewhere" / "trace.jsonl"), ReadFile(folder_ / "trace.jsonl"));
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "home" / ".local" / "state" / "pellatine" / "Log-replay.txt"));
+  EXPECT_FALSE(fs::exists(folder_ / "elsewhere" / "Log.txt"));
+  EXPECT_FALSE(fs::exists(folder_ / "elsewhere" / "Log-replay.txt"));
+}
+
+// Started in an empty folder, the tool names the folder it looked in.
+TEST_F(ReplayRun, MissingAssetsAreNamedWithTheFolderLookedIn) {
+  fs::remove_all(folder_ / "Vorlane");
+  ASSERT_EQ(Run("--ticks 3", kRoundScript), 0) << stderr_text_;
+  EXPECT_NE(stderr_text_.find("warning: 9 of the game's 9 asset files did not load from " +
+                              (fs::canonical(folder_) / "Vorlane").string() + " (see "),
+            std::string::npos)
+      << stderr_text_;
+  EXPECT_NE(stderr_text_.find("Log-replay.txt)"), std::string::npos) << stderr_text_;
+}
+
 TEST_F(ReplayRun, MalformedLineStopsTheRunBeforeAnythingIsWritten) {
   EXPECT_EQ(Run("--trace trace.jsonl --frames frames", "5\n1 space\n1 jump\n"), 2);
   EXPECT_NE(stderr_text_.find("script.txt:3:"), std::string::npos) << stderr_text_;
@@ -192,6 +237,7 @@ TEST_F(ReplayRun, MalformedLineStopsTheRunBeforeAnythingIsWritten) {
   EXPECT_FALSE(fs::exists(folder_ / "trace.jsonl"));
   EXPECT_FALSE(fs::exists(folder_ / "frames"));
   EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << "the game was started";
+  EXPECT_FALSE(fs::exists(folder_ / "Log-replay.txt")) << "the game was started";
 }
 
 TEST_F(ReplayRun, UsageAndOutputProblemsExitWithTwo) {
@@ -200,6 +246,7 @@ TEST_F(ReplayRun, UsageAndOutputProblemsExitWithTwo) {
     EXPECT_EQ(Run(options, "1\n"), 2) << options;
     EXPECT_FALSE(stderr_text_.empty()) << options;
     EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << options;
+    EXPECT_FALSE(fs::exists(folder_ / "Log-replay.txt")) << options;
   }
 }
 
@@ -217,6 +264,7 @@ TEST_F(ReplayRun, HelpAndVersionPrintAndEndWithoutStartingTheGame) {
     EXPECT_EQ(Run(c.options, "1\n"), 0) << c.options;
     EXPECT_NE(ReadFile(folder_ / "stdout.txt").find(c.printed), std::string::npos) << c.options;
     EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << c.options;
+    EXPECT_FALSE(fs::exists(folder_ / "Log-replay.txt")) << c.options;
     EXPECT_FALSE(fs::exists(folder_ / "trace.jsonl")) << c.options;
   }
   Run("--version", "");

@@ -1,7 +1,8 @@
-// The replay tool told to stop or pointed at the game's log: Ctrl+C and
-// SIGTERM end a long run after the tick under way, with the trace so far
-// whole and the signal in the exit code; a trace or frame folder that is
-// the log is refused before anything is written.
+// The replay tool told to stop, run beside the game, or pointed at a log:
+// Ctrl+C and SIGTERM end a long run after the tick under way, with the
+// trace so far whole and the signal in the exit code; a replay beside a
+// running game leaves the game's log alone; a trace or frame folder that is
+// a log is refused before anything is written.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,6 +90,37 @@ TEST_F(ReplayStop, TheSameSignalTwiceMicrosecondsApartStillStopsTheRunWhole) {
   }
 }
 
+// Waits until the file holds `text`.
+bool Shows(const fs::path& path, const std::string& text) {
+  for (int wait = 0; wait < 1000; ++wait) {
+    if (ReadFile(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+// The same folder (or, installed, the same home) for both: the replay
+// writes a log of its own and the game's log keeps every line.
+TEST_F(ReplayStop, AReplayBesideARunningGameLeavesTheGamesLogAlone) {
+  ChildProcess game(
+      {PELLATINE_GAME_PATH},
+      {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy", "PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + folder_.string()},
+      "game-stderr.txt");
+  ASSERT_TRUE(Shows("Log.txt", "First frame shown")) << ReadFile("Log.txt");
+  ChildProcess replay(Replay({"--ticks", "30"}), Environment());
+  ASSERT_EQ(replay.WaitFor(20000ms), 0) << ReadFile("stderr.txt");
+  game.Signal(SIGTERM);
+  ASSERT_EQ(game.WaitFor(5000ms), 0);
+
+  const std::string log = ReadFile("Log.txt");
+  EXPECT_EQ(log.find("Pellatine starting"), log.rfind("Pellatine starting")) << log;
+  EXPECT_NE(log.find("asked to end by SIGTERM"), std::string::npos) << log;
+  EXPECT_NE(log.find("Pellatine shut down"), std::string::npos) << log;
+  const std::string replay_log = ReadFile("Log-replay.txt");
+  EXPECT_NE(replay_log.find("Pellatine starting"), std::string::npos) << replay_log;
+  EXPECT_NE(replay_log.find("Pellatine shut down"), std::string::npos) << replay_log;
+}
+
 TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
   std::ofstream("Log.txt") << "an earlier run's log\r\n";
   fs::create_symlink("Log.txt", "link-to-log");
@@ -106,11 +138,17 @@ TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
     EXPECT_NE(ReadFile("stderr.txt").find("is the game's log"), std::string::npos) << ReadFile("stderr.txt");
     EXPECT_EQ(ReadFile("Log.txt"), "an earlier run's log\r\n");
   }
-  // Where no log exists yet, the name is refused all the same.
+  // Where no log exists yet, the name is refused all the same; so is the
+  // replay's own log, which every run re-creates.
   fs::remove("Log.txt");
-  ChildProcess replay(Replay({"--trace", "Log.txt"}), Environment());
-  EXPECT_EQ(replay.WaitFor(5000ms), 2);
-  EXPECT_FALSE(fs::exists("Log.txt"));
+  for (const char* log : {"Log.txt", "Log-replay.txt"}) {
+    SCOPED_TRACE(log);
+    fs::remove("stderr.txt");
+    ChildProcess replay(Replay({"--trace", log}), Environment());
+    EXPECT_EQ(replay.WaitFor(5000ms), 2);
+    EXPECT_NE(ReadFile("stderr.txt").find("choose another name"), std::string::npos) << ReadFile("stderr.txt");
+    EXPECT_FALSE(fs::exists(log));
+  }
 }
 
 }  // namespace

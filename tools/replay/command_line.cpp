@@ -35,15 +35,15 @@ bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log) {
+std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log,
+                                                 const std::string& whose) {
   if (log.empty()) return std::nullopt;  // no log is written
   if (options.trace_path && *options.trace_path != "-" && SamePlace(*options.trace_path, log)) {
-    return "the trace file '" + *options.trace_path + "' is the game's log (" + log.string() +
-           "), which every run re-creates; choose another name";
+    return "the trace file '" + *options.trace_path + "' is " + whose + " (" + log.string() + "); choose another name";
   }
   if (options.frames_dir && SamePlace(*options.frames_dir, log)) {
-    return "the frame folder '" + *options.frames_dir + "' is the game's log (" + log.string() +
-           "), which every run re-creates; choose another name";
+    return "the frame folder '" + *options.frames_dir + "' is " + whose + " (" + log.string() +
+           "); choose another name";
   }
   return std::nullopt;
 }

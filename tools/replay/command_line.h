@@ -33,7 +33,10 @@ std::string VersionText();
 // their value as the next argument or after '='; "--" ends the options.
 std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
 
-// The game's log is re-created when the run starts: a trace or frame folder
-// at the same place would be lost, or would keep the log from being written.
-// Returns why the options cannot be used with the log at `log`, or nothing.
-std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log);
+// A trace or frame folder must not be a log: the game's (which the run
+// would destroy) or the replay's own (re-created when the run starts, which
+// would lose the trace or keep the log from being written). Returns why the
+// options cannot be used with the log at `log`, called `whose` ("the game's
+// log") in the message, or nothing.
+std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log,
+                                                 const std::string& whose);

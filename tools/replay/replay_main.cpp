@@ -151,7 +151,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (const auto clash = OutputClashingWithLog(*options, GameLogPath())) return Fail(kExitUsage, *clash);
+  if (const auto clash = OutputClashingWithLog(*options, GameLogPath(), "the game's log"))
+    return Fail(kExitUsage, *clash);
+  if (const auto clash = OutputClashingWithLog(*options, LogPathNamed(kReplayLogName), "the replay's own log"))
+    return Fail(kExitUsage, *clash);
 
   const std::optional<ReplayInput> input = LoadInput(options->input_path, error);
   if (!input) return Fail(kExitUsage, error);

@@ -9,7 +9,7 @@
 #include "game_state/game_state.h"
 #include "main/frame_loop.h"
 #include "platform/drawing/png_writer.h"
-#include "platform/files/paths.h"
+#include "platform/files/data_folder.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
@@ -18,17 +18,20 @@
 namespace {
 
 // Says which of the game's files did not load, so a replay run in the wrong
-// folder is noticed before its trace is trusted.
+// folder is noticed before its trace is trusted. The platform says where it
+// looked: the working folder, or the installed data folder.
 std::string MissingAssets() {
   int missing = 0;
 #define COUNT_MISSING(name) missing += name < 0 ? 1 : 0;
   GAME_STATE_ASSET_HANDLES(COUNT_MISSING)
 #undef COUNT_MISSING
+  const std::filesystem::path background = ResolvedAssetPath(kBackgroundFile);
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(GamePathToHost(kBackgroundFile), ignored)) ++missing;
+  if (!std::filesystem::is_regular_file(background, ignored)) ++missing;
   if (missing == 0) return {};
+  const std::filesystem::path log = LogPathNamed(kReplayLogName);
   return std::to_string(missing) + " of the game's 9 asset files did not load from " +
-         (std::filesystem::current_path(ignored) / "Vorlane").string() + " (see Log.txt)";
+         background.parent_path().string() + (log.empty() ? std::string() : " (see " + log.string() + ")");
 }
 
 }  // namespace
@@ -39,6 +42,7 @@ ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings
 
   InitGameState();
   HeadlessHost& host = UseHeadlessHost();
+  UseLogFileName(kReplayLogName);
   SetSoundRequestObserver([&requests](const SoundRequest& request) { requests.push_back(request); });
   StartUp();
   SeedRandom(settings.seed);

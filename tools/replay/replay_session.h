@@ -10,6 +10,11 @@
 #include "platform/recording/checkpoint_check.h"
 #include "trace_writer.h"
 
+// The replay's own log, in the folder of the game's log: a replay never
+// touches the game's Log.txt, so one run beside the game loses none of the
+// game's lines.
+inline constexpr char kReplayLogName[] = "Log-replay.txt";
+
 struct ReplaySettings {
   std::uint64_t ticks = 0;  // how many ticks to run
   std::uint32_t seed = 0;
@@ -31,7 +36,7 @@ struct ReplayResult {
   std::size_t checkpoints_matched = 0;
 };
 
-// Runs from the game's start values: StartUp in the working directory, the
-// seed, then the ticks. Must be called once per process (the platform and
+// Runs from the game's start values: StartUp in the working directory
+// (logging to kReplayLogName), the seed, then the ticks. Must be called once per process (the platform and
 // the game are globals).
 ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings);

@@ -92,3 +92,9 @@ fs::path ResolveGamePath(const fs::path& asset_base, std::string_view game_path)
 }
 
 std::filesystem::path GameLogPath() { return ChooseDataFolders(GatherFolderFacts()).log_file; }
+
+std::filesystem::path LogPathNamed(const std::string& file_name) {
+  std::filesystem::path log = GameLogPath();
+  if (!log.empty()) log.replace_filename(file_name);
+  return log;
+}

@@ -52,6 +52,10 @@ std::filesystem::path GameLogPath();
 // reads the XDG environment, data_folder_windows.cpp the known folders).
 void GatherHomeFolderFacts(FolderFacts& facts);
 
+// A log of another name in the same folder as the game's (the replay's
+// own); empty where the game keeps no log.
+std::filesystem::path LogPathNamed(const std::string& file_name);
+
 // Creates the log's folder if the choice needs one; false if that failed
 // (the log then reports it cannot be written).
 bool PrepareLogFolder(const DataFolders& folders);
