@@ -25,6 +25,7 @@
 #include "platform/sound/isolation/decode_launcher.h"
 #include "platform/sound/isolation/isolated_decode.h"
 #include "platform/sound/sound.h"
+#include "support/ogg_pages.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ TEST_F(HostileSoundTest, EachFileGivesMinusOneWithItsReasonOrPlays) {
       {"six channels", kHostile / "six_channels.ogg", true, ""},
       {"8 kHz", kHostile / "rate_8khz.ogg", true, ""},
       {"192 kHz", kHostile / "rate_192khz.ogg", true, ""},
+      {"captured an hour into a stream", dir_ / "an_hour_in.ogg", true, ""},
+      {"headers and not one sample", dir_ / "no_samples.ogg", false, "(empty: no samples)"},
       {"missing", dir_ / "missing.ogg", false, "(missing)"},
       {"0 bytes", dir_ / "empty.ogg", false, "(corrupt)"},
       {"truncated in the headers", dir_ / "truncated_headers.ogg", false, "(corrupt)"},
@@ -153,14 +156,19 @@ TEST_F(HostileSoundTest, EachFileGivesMinusOneWithItsReasonOrPlays) {
     huge.seekp((std::streamoff{65} << 20));
     huge.put('\0');
   }
-  // The last page's granule position says 11 minutes of samples.
-  std::string eleven = tone;
-  const std::size_t last_page = eleven.rfind("OggS");
-  const std::uint64_t frames = 11ull * 60 * 44100;
-  for (int i = 0; i < 8; ++i)
-    eleven[last_page + 6 + static_cast<std::size_t>(i)] = static_cast<char>(frames >> (8 * i));
+  // The tone's page of samples comes again as the next page, whose
+  // granule position says 11 minutes past the first's.
+  std::string again = tone.substr(tone.rfind("OggS"));
+  const std::int64_t first_end = OggGranule(again);
+  SetOggGranule(again, first_end + std::int64_t{11} * 60 * 44100);
+  ++again[18];  // the page's sequence number
+  const std::string eleven = ReworkOggPages(tone + again, [first_end](std::string& page) {
+    if (OggGranule(page) == first_end) page[5] = static_cast<char>(page[5] & ~0x04);  // no longer the stream's end
+  });
   Write(dir_ / "eleven_minutes.ogg", eleven);
   Write(dir_ / "two_streams.ogg", tone + ReadText(kHostile / "rate_8khz.ogg"));
+  Write(dir_ / "an_hour_in.ogg", OggStartingAt(tone, std::int64_t{3600} * 44100));
+  Write(dir_ / "no_samples.ogg", OggHeadersOnly(tone));
   for (const fs::path& finding : FuzzerFindings()) cases.push_back({finding.filename().string(), finding, false, ""});
 
   SoundSystem sound;

@@ -4,6 +4,7 @@
 // identification header. Checksums and audio are left to the decoder.
 #include "platform/sound/ogg_layout.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,13 +22,23 @@ std::int64_t Little64(const std::uint8_t* p) {
 }
 
 // The identification header is the first packet of the first page, whole.
-bool ReadIdentification(const std::uint8_t* body, std::size_t first_packet_bytes, OggLayout& layout) {
+// `long_block` is the larger of the two block sizes it declares.
+bool ReadIdentification(const std::uint8_t* body, std::size_t first_packet_bytes, OggLayout& layout,
+                        std::int64_t& long_block) {
   if (first_packet_bytes < kIdentificationBytes) return false;
   if (body[0] != 1 || std::memcmp(body + 1, "vorbis", 6) != 0) return false;
   if (Little32(body + 7) != 0) return false;  // Vorbis version
   layout.channels = body[11];
   layout.rate = static_cast<long>(Little32(body + 12));
+  long_block = std::int64_t{1} << (body[28] >> 4);
   return layout.channels > 0 && layout.rate > 0 && (body[29] & 1) != 0;  // framing bit
+}
+
+// The packets that end on a page: each ends with a lacing value under 255.
+std::int64_t PacketsEnding(const std::uint8_t* lacing, std::size_t segments) {
+  std::int64_t packets = 0;
+  for (std::size_t i = 0; i < segments; ++i) packets += lacing[i] < 255 ? 1 : 0;
+  return packets;
 }
 
 }  // namespace
@@ -37,6 +48,11 @@ bool ReadOggLayout(std::span<const std::uint8_t> bytes, OggLayout& layout) {
   std::size_t at = 0;
   std::uint32_t serial = 0;
   bool first = true;
+  std::int64_t long_block = 0;
+  // Where the samples start at the earliest (-1 until the first audio page),
+  // and the last granule position.
+  std::int64_t start = -1;
+  std::int64_t end = 0;
   while (at < bytes.size()) {
     if (bytes.size() - at < kPageHeaderBytes) return false;
     const std::uint8_t* page = bytes.data() + at;
@@ -58,14 +74,21 @@ bool ReadOggLayout(std::span<const std::uint8_t> bytes, OggLayout& layout) {
       if (!starts_stream || i == segments) return false;
       packet += lacing[i];
       serial = Little32(page + 14);
-      if (!ReadIdentification(page + header_bytes, packet, layout)) return false;
+      if (!ReadIdentification(page + header_bytes, packet, layout, long_block)) return false;
       first = false;
     } else if (starts_stream || Little32(page + 14) != serial) {
       return false;  // a second logical stream
     }
+    // Header pages say 0 and a page where no packet ends -1; the first page
+    // past those is the first with samples. A packet gives at most half a
+    // long block of them.
     const std::int64_t granule = Little64(page + 6);
-    if (granule > layout.declared_frames) layout.declared_frames = granule;
+    if (granule > 0) {
+      if (start < 0) start = std::max<std::int64_t>(0, granule - PacketsEnding(lacing, segments) * (long_block / 2));
+      end = std::max(end, granule);
+    }
     at += header_bytes + body_bytes;
   }
+  layout.declared_frames = start < 0 ? 0 : end - start;
   return !first;
 }

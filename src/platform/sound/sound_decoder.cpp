@@ -131,7 +131,7 @@ DecodeStatus Decode(std::span<const std::uint8_t> bytes, const DeviceFormat& for
   if (SDL_AudioStreamFlush(converter.stream) != 0) return DecodeStatus::kCorrupt;
   if (const DecodeStatus drained = Drain(converter.stream, sink, total, max_bytes); drained != DecodeStatus::kOk)
     return drained;
-  return total == 0 ? DecodeStatus::kCorrupt : DecodeStatus::kOk;
+  return total == 0 ? DecodeStatus::kEmpty : DecodeStatus::kOk;
 }
 
 }  // namespace
@@ -185,6 +185,8 @@ const char* DescribeDecodeStatus(DecodeStatus status) {
       return "corrupt: the decoder did not finish in time";
     case DecodeStatus::kNoDecoder:
       return "not decoded (no decoding process could be started)";
+    case DecodeStatus::kEmpty:
+      return "empty: no samples";
   }
   return "unknown";
 }

@@ -18,13 +18,18 @@ struct DeviceFormat {
 
 enum class DecodeStatus : std::uint32_t {
   kOk,
-  kCorrupt,      // not decodable, or decodes to nothing
+  kCorrupt,      // not decodable
   kTooLong,      // longer than the cap
   kOutOfMemory,  // the samples would not fit in the memory allowed
   kCrashed,      // the decoder died (isolated decoding only)
   kTimedOut,     // the decoder took too long (isolated decoding only)
   kNoDecoder,    // no process could be started to decode (isolated only)
+  kEmpty,        // a sound stream, but not one sample in it
 };
+
+// The last status a decoding child may send back; anything past it is not
+// believed.
+inline constexpr DecodeStatus kLastDecodeStatus = DecodeStatus::kEmpty;
 
 // A sound longer than this is refused, before and while decoding.
 constexpr int kMaxSoundSeconds = 10 * 60;
@@ -59,5 +64,5 @@ DecodeStatus DecodeToVector(DecodeFunction decode, std::span<const std::uint8_t>
 DecodeStatus DecodeOggToDevice(std::span<const std::uint8_t> file, const DeviceFormat& format,
                                std::vector<std::uint8_t>& pcm);
 
-// "corrupt", "longer than 10 minutes", ... for log lines.
+// "corrupt", "empty", "longer than 10 minutes", ... for log lines.
 const char* DescribeDecodeStatus(DecodeStatus status);

@@ -205,7 +205,7 @@ DecodeStatus ReceiveParts(int fd, const DeviceFormat& format, const IsolationLim
           break;
         }
         case Part::kEnd:
-          if (header.status > DecodeStatus::kNoDecoder) return DecodeStatus::kCrashed;
+          if (header.status > kLastDecodeStatus) return DecodeStatus::kCrashed;
           if (header.status != DecodeStatus::kOk) return header.status;
           return header.bytes == pcm.size() && !pcm.empty() ? DecodeStatus::kOk : DecodeStatus::kCrashed;
         default:
