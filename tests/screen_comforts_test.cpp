@@ -1,10 +1,19 @@
 // The comforts around the game's window: whole-number full-screen scaling,
-// controllers seen as keys, and where screenshots go and what they are called.
+// controllers seen as keys, and where screenshots go, what they are called,
+// and what a failure to save one says.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/input/controllers.h"
 #include "platform/window/screen_fit.h"
@@ -99,6 +108,94 @@ TEST_F(ScreenshotTest, NamedByDateAndTimeAndNeverOverwritten) {
   EXPECT_EQ(second, folder_ / "Pellatine" / "Pellatine 2026-12-15 09-05-07 (2).png") << why;
   EXPECT_GT(fs::file_size(first), 0u);
 }
+
+std::tm AMoment() {
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 15;
+  when.tm_hour = 9;
+  when.tm_min = 5;
+  when.tm_sec = 7;
+  return when;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ScreenshotTest, EveryTakenNameIsPassedOverWhateverHoldsIt) {
+  const std::tm when = AMoment();
+  const fs::path folder = folder_ / "Pellatine";
+  fs::create_directories(folder);
+  for (int n = 1; n <= 5; ++n) std::ofstream(folder / ScreenshotName(when, n)) << "an earlier screenshot " << n;
+  fs::create_directory(folder / ScreenshotName(when, 6));
+  // A link that leads nowhere: a new file made through it would land
+  // somewhere else entirely.
+  std::error_code no_links;
+  fs::create_symlink(folder_ / "nowhere" / "shot.png", folder / ScreenshotName(when, 7), no_links);
+  if (no_links) std::ofstream(folder / ScreenshotName(when, 7)) << "where links cannot be made, a file";
+
+  std::string why;
+  const fs::path saved = SaveScreenshot(PixelBuffer(640, 480, PackRgb(10, 20, 30)), folder, when, why);
+  EXPECT_EQ(saved, folder / ScreenshotName(when, 8)) << why;
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(ReadFile(folder / ScreenshotName(when, n)), "an earlier screenshot " + std::to_string(n));
+  EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+}
+
+#if !defined(_WIN32)
+// Lowers one of the process's limits for as long as it lives.
+class LimitFor {
+ public:
+  LimitFor(int resource, rlim_t value) : resource_(resource) {
+    getrlimit(resource_, &saved_);
+    const rlimit lowered{value, saved_.rlim_max};
+    setrlimit(resource_, &lowered);
+  }
+  ~LimitFor() { setrlimit(resource_, &saved_); }
+  LimitFor(const LimitFor&) = delete;
+  LimitFor& operator=(const LimitFor&) = delete;
+
+ private:
+  int resource_;
+  rlimit saved_{};
+};
+
+TEST_F(ScreenshotTest, EveryFailureSaysTheSystemsReason) {
+  // The file size limit stands in for a full disk (a write past it fails
+  // with EFBIG once SIGXFSZ is ignored); the open-files limit for a file
+  // that cannot be made.
+  struct Case {
+    const char* what;
+    int resource;
+    rlim_t limit;
+    const char* failure;
+    int error;
+  } const cases[] = {
+      {"the disk fills", RLIMIT_FSIZE, 100, "cannot write ", EFBIG},
+      {"no file can be opened", RLIMIT_NOFILE, 3, "cannot create ", EMFILE},
+  };
+  const std::tm when = AMoment();
+  const PixelBuffer frame(640, 480, PackRgb(10, 20, 30));
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    fs::path saved;
+    {
+      const LimitFor limit(c.resource, c.limit);
+      saved = SaveScreenshot(frame, folder_, when, why);
+    }
+    EXPECT_TRUE(saved.empty());
+    const std::string path = (folder_ / ScreenshotName(when, 1)).string();
+    EXPECT_EQ(why, c.failure + path + ": " + std::strerror(c.error));
+    EXPECT_FALSE(fs::exists(path)) << "a cut screenshot was left behind";
+  }
+  std::signal(SIGXFSZ, previous);
+}
+#endif
 
 TEST_F(ScreenshotTest, FolderFollowsThePlayersPicturesFolder) {
 #if defined(_WIN32)

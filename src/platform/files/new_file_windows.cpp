@@ -3,6 +3,7 @@
 // folder named in any script works (fopen would take the ANSI code page).
 #include "platform/files/new_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -10,8 +11,10 @@
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
   int descriptor = -1;
-  if (_wsopen_s(&descriptor, path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
-                _S_IREAD | _S_IWRITE) != 0) {
+  if (const errno_t error = _wsopen_s(&descriptor, path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
+                                      _S_IREAD | _S_IWRITE);
+      error != 0) {
+    errno = error;
     return nullptr;
   }
   std::FILE* file = _fdopen(descriptor, "wb");

@@ -4,7 +4,9 @@
 // downloads instead).
 #include "platform/window/screenshots.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/drawing/png_writer.h"
 #include "platform/files/new_file.h"
@@ -14,6 +16,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxNamesPerSecond = 1000;
+
+// The system's words for an errno value.
+std::string SystemReason(int error) {
+  return error == 0 ? "an unknown error" : std::error_code(error, std::generic_category()).message();
+}
 
 }  // namespace
 
@@ -35,17 +42,27 @@ fs::path SaveScreenshot(const PixelBuffer& frame, const fs::path& folder, const 
   const std::vector<std::uint8_t> png = EncodePng(frame.width, frame.height, frame.pixels);
   for (int n = 1; n <= kMaxNamesPerSecond; ++n) {
     const fs::path path = folder / ScreenshotName(local_time, n);
-    // Made only if no file of that name exists, so an earlier screenshot
+    // Made only if nothing of that name exists, so an earlier screenshot
     // is never overwritten, even by a second copy.
+    errno = 0;
     std::FILE* file = CreateNewFile(path);
     if (!file) {
-      if (fs::exists(path, error)) continue;
-      why = "cannot create " + path.string();
+      const int reason = errno;
+      // Any name already taken is passed over, whatever holds it: a file, a
+      // folder, or a link, even one that leads nowhere.
+      if (reason == EEXIST || fs::exists(fs::symlink_status(path, error))) continue;
+      why = "cannot create " + path.string() + ": " + SystemReason(reason);
       return {};
     }
+    errno = 0;
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    if (std::fclose(file) != 0 || !written) {
-      why = "cannot write " + path.string();
+    const int write_error = errno;
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;
+    const int close_error = errno;
+    if (!written || !closed) {
+      why = "cannot write " + path.string() + ": " +
+            SystemReason(!written && write_error != 0 ? write_error : close_error);
       fs::remove(path, error);
       return {};
     }
