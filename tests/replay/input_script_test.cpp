@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 
 #include "command_line.h"
 #include "platform/platform.h"
@@ -54,7 +56,70 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptRejects,
                                          BadLine{"1 Space\n", 1, "unknown key name"},
                                          BadLine{"1 256\n", 1, "key code 256 is out of range"},
                                          BadLine{"1 -1\n", 1, "key code -1 is out of range"},
-                                         BadLine{"99999999999999999999999\n", 1, "too large"}));
+                                         BadLine{"99999999999999999999999\n", 1, "too large"},
+                                         // The script's bytes never reach the terminal as they are.
+                                         BadLine{"1\n1 \x1b[2Jjump\n", 2, "unknown key name '\\x1B[2Jjump'"},
+                                         BadLine{"\x1b]0;title\x07 space\n", 1, "bad count '\\x1B]0;title\\x07'"},
+                                         BadLine{"1 \xe3\x82\xb8\x9b\n", 1, "unknown key name '\\xE3\\x82\\xB8\\x9B'"},
+                                         BadLine{"1 a\\x1B\n", 1, "unknown key name 'a\\x5Cx1B'"},
+                                         // Only a mark at the very start is skipped.
+                                         BadLine{"1\n\xef\xbb\xbf"
+                                                 "1\n",
+                                                 2, "bad count '\\xEF\\xBB\\xBF1'"}));
+
+TEST(InputScript, SkipsAByteOrderMarkAtTheStart) {
+  ScriptError error;
+  const auto script = Parse("\xef\xbb\xbf# saved by a Windows editor\r\n2 space\r\n1\r\n", error);
+  ASSERT_TRUE(script) << error.line << ": " << error.reason;
+  EXPECT_EQ(script->total_ticks, 3u);
+  const auto only_mark = Parse(
+      "\xef\xbb\xbf"
+      "5 left\n",
+      error);
+  ASSERT_TRUE(only_mark) << error.line << ": " << error.reason;
+  EXPECT_EQ(only_mark->segments.at(0).keys, std::vector<int>{kKeyLeft});
+}
+
+// Serves `limit` zero bytes and never a newline, counting what was read.
+class Zeros final : public std::streambuf {
+ public:
+  explicit Zeros(std::size_t limit) : left_(limit) {}
+  std::size_t served() const { return served_; }
+
+ protected:
+  int_type underflow() override {
+    if (left_ == 0) return traits_type::eof();
+    const std::size_t size = std::min(left_, sizeof block_);
+    left_ -= size;
+    served_ += size;
+    setg(block_, block_, block_ + size);
+    return 0;
+  }
+
+ private:
+  char block_[4096] = {};
+  std::size_t left_;
+  std::size_t served_ = 0;
+};
+
+TEST(InputScript, ALineLongerThanTheBoundIsRefusedWithItsNumberWithoutReadingOn) {
+  ScriptError error;
+  const std::string longest = "1" + std::string(kMaxScriptLineBytes - 1, ' ');
+  EXPECT_TRUE(Parse("3\n" + longest + "\n", error)) << error.line << ": " << error.reason;
+  EXPECT_TRUE(Parse("3\n" + longest, error)) << error.line << ": " << error.reason;
+
+  EXPECT_FALSE(Parse("3\n" + longest + " \n1\n", error));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_EQ(error.reason, "the line is longer than 1048576 bytes");
+
+  // /dev/zero: the reading stops at the bound instead of filling the memory.
+  Zeros zeros(std::size_t{64} << 20);
+  std::istream in(&zeros);
+  EXPECT_FALSE(ParseInputScript(in, error));
+  EXPECT_EQ(error.line, 1);
+  EXPECT_EQ(error.reason, "the line is longer than 1048576 bytes");
+  EXPECT_LE(zeros.served(), kMaxScriptLineBytes + 4096);
+}
 
 TEST(ScriptCursor, HoldsEachLineForItsCountThenNothing) {
   ScriptError error;

@@ -230,6 +230,17 @@ TEST_F(ReplayRun, MissingAssetsAreNamedWithTheFolderLookedIn) {
   EXPECT_NE(stderr_text_.find("Log-replay.txt)"), std::string::npos) << stderr_text_;
 }
 
+TEST_F(ReplayRun, AnEndlessLineStopsTheToolAtTheBound) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "needs /dev/zero";
+#endif
+  ChildOptions child{{"/dev/zero"}, {{"SDL_AUDIODRIVER", "dummy"}}, false, folder_, "stdout.txt", "stderr.txt"};
+  EXPECT_EQ(RunToEnd(PELLATINE_REPLAY_EXE, child), 2);
+  EXPECT_NE(ReadFile(folder_ / "stderr.txt").find("/dev/zero:1: the line is longer than 1048576 bytes"),
+            std::string::npos)
+      << ReadFile(folder_ / "stderr.txt");
+}
+
 TEST_F(ReplayRun, MalformedLineStopsTheRunBeforeAnythingIsWritten) {
   EXPECT_EQ(Run("--trace trace.jsonl --frames frames", "5\n1 space\n1 jump\n"), 2);
   EXPECT_NE(stderr_text_.find("script.txt:3:"), std::string::npos) << stderr_text_;

@@ -10,6 +10,44 @@ namespace {
 // Counts beyond this are surely typing mistakes, and keep sums from overflowing.
 constexpr std::uint64_t kMaxTotalTicks = std::uint64_t{1} << 48;
 
+// The byte-order mark some Windows editors put before UTF-8 text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A word as it may be shown on a terminal: printable ASCII as it is, every
+// other byte (control characters, escape sequences, anything past ASCII)
+// as \xNN, so a script can never drive the terminal that reads the error.
+std::string Printable(std::string_view word) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      shown += c;
+    } else {
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
+    }
+  }
+  return shown;
+}
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// Reads up to the next newline (dropped) or the end of the input, keeping
+// at most kMaxScriptLineBytes: a file with no newline (/dev/zero) costs a
+// bounded amount of memory.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* const source = in.rdbuf();
+  if (source == nullptr) return LineRead::kEnd;
+  for (;;) {
+    const int c = source->sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::kEnd : LineRead::kLine;
+    if (c == '\n') return LineRead::kLine;
+    if (line.size() == kMaxScriptLineBytes) return LineRead::kTooLong;
+    line += static_cast<char>(c);
+  }
+}
+
 bool IsAllDigits(std::string_view word) {
   if (word.empty()) return false;
   for (char c : word) {
@@ -23,17 +61,17 @@ std::optional<std::uint64_t> ParseCount(std::string_view word, std::string& reas
   const bool negative = !word.empty() && word.front() == '-';
   const std::string_view digits = negative ? word.substr(1) : word;
   if (!IsAllDigits(digits)) {
-    reason = "bad count '" + std::string(word) + "' (expected a whole number of ticks)";
+    reason = "bad count '" + Printable(word) + "' (expected a whole number of ticks)";
     return std::nullopt;
   }
   std::uint64_t count = 0;
   const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
   if (!negative && (failure != std::errc{} || end != digits.data() + digits.size() || count > kMaxTotalTicks)) {
-    reason = "count " + std::string(word) + " is too large";
+    reason = "count " + Printable(word) + " is too large";
     return std::nullopt;
   }
   if (negative || count < 1) {
-    reason = "count " + std::string(word) + " is less than 1";
+    reason = "count " + Printable(word) + " is less than 1";
     return std::nullopt;
   }
   return count;
@@ -72,8 +110,15 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
   InputScript script;
   std::string line;
   int line_number = 0;
-  while (std::getline(in, line)) {
+  for (;;) {
+    const LineRead read = ReadLine(in, line);
+    if (read == LineRead::kEnd) break;
     ++line_number;
+    if (read == LineRead::kTooLong) {
+      error = {line_number, "the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes"};
+      return std::nullopt;
+    }
+    if (line_number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (!line.empty() && line.back() == '\r') line.pop_back();  // scripts saved on Windows
     const std::vector<std::string_view> words = WordsOf(line);
     if (words.empty()) continue;
@@ -92,8 +137,8 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
       if (!key) {
         const bool numeric =
             IsAllDigits(word) || (word.size() > 1 && word.front() == '-' && IsAllDigits(word.substr(1)));
-        error = {line_number, numeric ? "key code " + std::string(word) + " is out of range (0 to 255)"
-                                      : "unknown key name '" + std::string(word) +
+        error = {line_number, numeric ? "key code " + Printable(word) + " is out of range (0 to 255)"
+                                      : "unknown key name '" + Printable(word) +
                                             "' (expected left, right, space, enter or a scan code 0 to 255)"};
         return std::nullopt;
       }

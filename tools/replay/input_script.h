@@ -1,6 +1,8 @@
 // The replay's input script: which keys are held on which ticks. Each line
 // that is not blank and not a comment reads "COUNT [KEY ...]" and holds
-// exactly those keys for the next COUNT ticks.
+// exactly those keys for the next COUNT ticks. Lines may end in CR LF, the
+// first may start with a UTF-8 byte-order mark, and no line may be longer
+// than kMaxScriptLineBytes.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,13 @@ struct InputScript {
   std::uint64_t total_ticks = 0;
 };
 
-// Why a script was rejected, with the 1-based line it was found on.
+// Longer lines are refused: a script is short lines of words, and a file
+// with no newline at all must not fill the memory.
+inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{1} << 20;
+
+// Why a script was rejected, with the 1-based line it was found on. The
+// reason shows the script's own bytes only as printable ASCII (\xNN for
+// any other byte).
 struct ScriptError {
   int line = 0;
   std::string reason;

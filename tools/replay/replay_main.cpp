@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,6 +47,26 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
+// Reads the whole input, refusing a line longer than a script's as it goes:
+// an input with no newline at all (/dev/zero) must not fill the memory.
+// Returns the number of the line that was too long, or 0.
+int ReadBounded(std::istream& in, std::string& text) {
+  std::streambuf* const source = in.rdbuf();
+  if (source == nullptr) return 0;
+  int line = 1;
+  std::size_t line_bytes = 0;
+  for (int c = source->sbumpc(); c != std::char_traits<char>::eof(); c = source->sbumpc()) {
+    text += static_cast<char>(c);
+    if (c == '\n') {
+      ++line;
+      line_bytes = 0;
+    } else if (++line_bytes > kMaxScriptLineBytes) {
+      return line;
+    }
+  }
+  return 0;
+}
+
 std::optional<ReplayInput> LoadInput(const std::string& path, std::string& error) {
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -59,7 +78,12 @@ std::optional<ReplayInput> LoadInput(const std::string& path, std::string& error
     }
     in = &file;
   }
-  const std::string text{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+  std::string text;
+  if (const int long_line = ReadBounded(*in, text)) {
+    error = path + ":" + std::to_string(long_line) + ": the line is longer than " +
+            std::to_string(kMaxScriptLineBytes) + " bytes";
+    return std::nullopt;
+  }
   if (in->bad()) {
     error = "cannot read the input '" + path + "'";
     return std::nullopt;
