@@ -1,7 +1,8 @@
 // The real game as a process told to end from outside: by a termination
 // signal (an orderly end, as when its window is closed), stopped and
 // continued (no rush of catch-up frames), its display killed under it (a
-// prompt end with a log line, never a spin or a hang), and two copies
+// prompt end with a log line, never a spin or a hang), its window destroyed
+// by another program (an orderly end with a log line), and two copies
 // started at the same moment (exactly one keeps running).
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -238,6 +239,33 @@ TEST_F(TerminationTest, LosingTheDisplayEndsTheGamePromptlyWithALogLineEveryTime
     ASSERT_TRUE(end) << "the game hung after its display went";
     EXPECT_EQ(*end, 1);
     EXPECT_NE(ReadFile("Log.txt").find("the display connection was lost"), std::string::npos) << ReadFile("Log.txt");
+  }
+}
+
+// Another program destroying the game's window (the display stays) ends
+// the game as closing it does, with a line saying why, in both ways of
+// presenting.
+TEST_F(TerminationTest, AWindowDestroyedByAnotherProgramEndsTheGameWithALogLine) {
+  if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
+    GTEST_SKIP() << "needs Xvfb and xdotool (apt-get install xvfb xdotool)";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << ReadFile("xvfb.txt");
+  for (const char* present : {"PELLATINE_PRESENT=surface", "PELLATINE_PRESENT=vsync"}) {
+    SCOPED_TRACE(present);
+    fs::remove("Log.txt");
+    ChildProcess game({PELLATINE_GAME_PATH}, {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
+                                              "PATH=/usr/bin:/bin", "DISPLAY=" + display.name(), present});
+    ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
+    // The display is the test's own: the game's is the only window there.
+    ChildProcess destroy({"/usr/bin/xdotool", "search", "--sync", "--name", "Pellatine", "windowclose"},
+                         {"DISPLAY=" + display.name()}, "xdotool.txt");
+    EXPECT_EQ(destroy.WaitFor(10000ms), 0) << ReadFile("xdotool.txt");
+    const auto end = game.WaitFor(5000ms);
+    ASSERT_TRUE(end) << "the game went on without its window";
+    EXPECT_EQ(*end, 0);
+    const std::string log = ReadFile("Log.txt");
+    EXPECT_NE(log.find("the game's window was destroyed by another program"), std::string::npos) << log;
+    EXPECT_NE(log.find("Pellatine shut down"), std::string::npos) << log;
   }
 }
 

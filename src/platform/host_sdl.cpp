@@ -92,7 +92,11 @@ class SdlHost final : public Host {
     if (log_presents_) LogLine("read " + MicrosecondStamp(read_at_));
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
-    if (!closed_ && !Active()) WhileInactive(hold);
+    if (!closed_ && !Active() && !WindowDestroyedElsewhere()) WhileInactive(hold);
+    if (!closed_ && WindowDestroyedElsewhere()) {
+      LogError("the game's window was destroyed by another program; the game ends");
+      closed_ = true;
+    }
 
     // A key pressed and released within one tick still counts for that tick.
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = down_[i] || pressed_[i];
@@ -133,7 +137,10 @@ class SdlHost final : public Host {
   void Close() override {
     controllers_.Close();
     presenter_.reset();
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+      SDL_DestroyWindow(window_);
+      SettleAfterWindowDestroyedElsewhere();
+    }
     window_ = nullptr;
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started_ = false;
@@ -249,7 +256,7 @@ class SdlHost final : public Host {
     if (hold.on_hold) hold.on_hold();
     LogLine("window inactive: holding the game");
     SDL_Event event;
-    while (!closed_ && !Active() && TerminationSignal() == 0) {
+    while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
       if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
     }
     if (hold.on_resume) hold.on_resume();

@@ -3,6 +3,11 @@
 // dead connection to destroy the window and spin for ever. Instead the game
 // logs the loss and ends at once, without any clean-up that could wait on
 // the display; the system lets go of the lock, the sound device and memory.
+//
+// The display may also stay while the game's window goes: another program
+// destroys it (`xdotool windowclose`). Xlib's default answer to the errors
+// that follow is exit(1), unlogged; instead they are noted, and the game
+// ends at its next tick as when its window is closed, with a log line.
 #pragma once
 
 // The exit status of a game whose display went away.
@@ -10,3 +15,12 @@ inline constexpr int kExitDisplayLost = 1;
 
 // Call once the video driver named `video_driver` is started.
 void EndAtOnceOnDisplayLoss(const char* video_driver);
+
+// True once the display has said the game's window no longer exists.
+bool WindowDestroyedElsewhere();
+
+// Call after the window is let go and before the video driver stops: once
+// the window was destroyed elsewhere, waits for the display's answers to
+// the clean-up's requests while they are still let go (SDL puts Xlib's own
+// handler back before its last wait, and that handler ends the game).
+void SettleAfterWindowDestroyedElsewhere();

@@ -4,3 +4,7 @@
 #include "platform/lifetime/display_loss.h"
 
 void EndAtOnceOnDisplayLoss(const char*) {}
+
+bool WindowDestroyedElsewhere() { return false; }
+
+void SettleAfterWindowDestroyedElsewhere() {}

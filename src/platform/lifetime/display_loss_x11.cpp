@@ -1,23 +1,49 @@
 // Display loss under X11. SDL loads libX11 itself at run time, so its
-// handler hook is looked up in the copy SDL already loaded; with no X11
+// handler hooks are looked up in the copy SDL already loaded; with no X11
 // (Wayland, the dummy driver) there is nothing to do.
 #include "platform/lifetime/display_loss.h"
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/log/log.h"
 
 namespace {
 
-// Xlib's types, kept opaque: only the handler's shape matters here.
-using IoErrorHandler = int (*)(void* display);
+using IoErrorHandler = int (*)(Display* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
+using ErrorHandler = int (*)(Display* display, XErrorEvent* error);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler handler);
 
-int EndOnLostDisplay(void*) {
+using Sync = int (*)(Display* display, Bool discard);
+
+std::atomic<bool> window_destroyed{false};
+// The connection the errors came on, to wait on at the end.
+std::atomic<Display*> errors_display{nullptr};
+Sync sync_display = nullptr;
+// SDL's own handler, which was there before: it hears every other error.
+ErrorHandler earlier_handler = nullptr;
+
+// The game has one window: a request naming a window or drawable that does
+// not exist is about that one, destroyed by someone else. Once it is gone,
+// what the game still asks of it (a last frame, the clean-up) fails the same
+// way, and is let go.
+int NoteDestroyedWindow(Display* display, XErrorEvent* error) {
+  if (window_destroyed) return 0;
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    errors_display = display;
+    window_destroyed = true;
+    return 0;
+  }
+  return earlier_handler != nullptr ? earlier_handler(display, error) : 0;
+}
+
+int EndOnLostDisplay(Display*) {
   LogError("the display connection was lost; the game ends at once");
   CloseLog();
   // Not exit(): its clean-up would talk to the dead display and hang.
@@ -41,6 +67,21 @@ void EndAtOnceOnDisplayLoss(const char* video_driver) {
   } else {
     LogLine("cannot watch for the loss of the display: libX11 has no XSetIOErrorHandler");
   }
+  if (void* symbol = ::dlsym(x11, "XSetErrorHandler")) {
+    const ErrorHandler earlier = reinterpret_cast<SetErrorHandler>(symbol)(NoteDestroyedWindow);
+    if (earlier != NoteDestroyedWindow) earlier_handler = earlier;
+    sync_display = reinterpret_cast<Sync>(::dlsym(x11, "XSync"));
+  } else {
+    LogLine("cannot watch for the game's window being destroyed: libX11 has no XSetErrorHandler");
+  }
   // Drops only the reference taken here; SDL keeps its own.
   ::dlclose(x11);
+}
+
+bool WindowDestroyedElsewhere() { return window_destroyed; }
+
+void SettleAfterWindowDestroyedElsewhere() {
+  // Once: the connection closes when the video driver stops.
+  Display* display = errors_display.exchange(nullptr);
+  if (window_destroyed && display != nullptr && sync_display != nullptr) sync_display(display, False);
 }
