@@ -1,6 +1,6 @@
 // Decoding a sound where a fault in the system's decoding libraries cannot
-// reach the game. On POSIX systems each decode runs in a child process of
-// its own, with its memory and its time bounded; a crash, a hang or a
+// reach the game. On Linux and Windows each decode runs in a child process
+// of its own, with its memory and its time bounded; a crash, a hang or a
 // runaway allocation there costs that one sound, never the game.
 #pragma once
 
