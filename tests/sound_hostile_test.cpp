@@ -306,15 +306,18 @@ TEST_F(HostileSoundTest, ADecodeOutOfTimeIsStoppedAndItsProcessReaped) {
 }
 
 // A launcher that died (killed by hand, say) costs nothing: the game forks
-// each decode itself again.
+// each decode itself again, and reaps the launcher rather than leave it a
+// zombie until the game ends.
 TEST_F(HostileSoundTest, DecodingGoesOnWhenTheLauncherIsGone) {
   std::unique_ptr<DecodeLauncher> launcher = DecodeLauncher::Start();
   ASSERT_NE(launcher, nullptr);
+  const fs::path launcher_entry = "/proc/" + std::to_string(launcher->ProcessId());
   ASSERT_EQ(::kill(launcher->ProcessId(), SIGKILL), 0);
   std::vector<std::uint8_t> pcm;
   const std::vector<std::uint8_t> tone = ReadBytes(kTone);
   EXPECT_EQ(launcher->Decode({.file = tone, .format = kDevice}, pcm), DecodeStatus::kOk);
   EXPECT_NEAR(double(pcm.size()), 44100 * 0.3 * 4, 400.0);
+  EXPECT_FALSE(fs::exists(launcher_entry)) << "the dead launcher was left a zombie";
   launcher.reset();
   EXPECT_TRUE(NoChildLeft());
 }

@@ -36,8 +36,13 @@ class DecodeLauncher {
 
  private:
   DecodeLauncher(int channel, int process) : channel_(channel), process_(process) {}
+  // Reaps a launcher found dead (killed from outside), so it does not stay
+  // a zombie until the game ends.
+  void ReapIfEnded();
+
   [[maybe_unused]] int channel_;  // the game's end of the request socket (unused where no launcher runs)
   int process_;                   // the launcher's process id
+  std::atomic<bool> reaped_{false};
 };
 
 // Decodes through `launcher` when there is one, else with a process of the

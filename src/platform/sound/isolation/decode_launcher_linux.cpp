@@ -191,10 +191,21 @@ std::unique_ptr<DecodeLauncher> DecodeLauncher::Start() {
 DecodeLauncher::~DecodeLauncher() {
   // The launcher keeps nothing worth a clean end; its children die with it.
   ::close(channel_);
+  // Once reaped, its process id may already be another process's.
+  if (reaped_) return;
   ::kill(process_, SIGKILL);
   int status = 0;
   while (::waitpid(process_, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+void DecodeLauncher::ReapIfEnded() {
+  // Its end of the socket closes as it exits, so the wait is short.
+  if (reaped_ || !LauncherGone(channel_)) return;
+  int status = 0;
+  while (::waitpid(process_, &status, 0) < 0 && errno == EINTR) {
+  }
+  reaped_ = true;
 }
 
 DecodeStatus DecodeLauncher::Decode(const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
@@ -213,12 +224,16 @@ DecodeStatus DecodeLauncher::Decode(const DecodeRequest& request, std::vector<st
   ::close(answer[1]);
   if (!sent) {
     ::close(answer[0]);
+    ReapIfEnded();
     return DecodeIsolated(request, pcm);
   }
   const DecodeStatus status = ReceiveDecoded(answer[0], request, pcm);
   ::close(answer[0]);
   // A launcher that died with the request in hand closed its pipe unanswered:
   // that is no fault of the file's.
-  if (status == DecodeStatus::kCrashed && LauncherGone(channel_)) return DecodeIsolated(request, pcm);
+  if (status == DecodeStatus::kCrashed && LauncherGone(channel_)) {
+    ReapIfEnded();
+    return DecodeIsolated(request, pcm);
+  }
   return status;
 }
