@@ -13,6 +13,11 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lsan_suppressions.cpp CONTENT
 extern \"C\" const char* __lsan_default_suppressions() {
   return R\"suppressions(@PELLATINE_LSAN_SUPPRESSION_TEXT@)suppressions\";
 }
+
+// Libraries stay loaded to the end: one unloaded before the leak report (the
+// GL driver SDL loads and lets go) leaves its leaks without a name, where no
+// suppression can match them.
+extern \"C\" int dlclose(void*) { return 0; }
 " @ONLY)
 add_library(pellatine_lsan_suppressions OBJECT ${PROJECT_BINARY_DIR}/lsan_suppressions.cpp)
 link_libraries(pellatine_lsan_suppressions)
