@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
 #include "support/game_fixture.h"
+#include "support/posix_child.h"
 
 namespace {
 
@@ -26,10 +26,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // One run of the game with its own environment, in the current directory.
-class GameProcess : public ChildProcess {
+class GameProcess : public PosixChild {
  public:
-  explicit GameProcess(const std::vector<std::string>& environment)
-      : ChildProcess({PELLATINE_GAME_PATH}, environment) {}
+  explicit GameProcess(const std::vector<std::string>& environment) : PosixChild({PELLATINE_GAME_PATH}, environment) {}
   // SIGTERM ends the game as closing its window does.
   void AskToClose() const { Signal(SIGTERM); }
 };

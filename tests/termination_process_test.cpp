@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/lifetime/instance_lock.h"
-#include "support/child_process.h"
 #include "support/game_fixture.h"
+#include "support/posix_child.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -67,7 +67,7 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
   for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
     fs::remove("Log.txt");
-    ChildProcess game({PELLATINE_GAME_PATH}, Environment());
+    PosixChild game({PELLATINE_GAME_PATH}, Environment());
     // The game watches for signals from when it opens its window.
     ASSERT_TRUE(LogShows("video driver", 10000ms));
     EXPECT_FALSE(game.WaitFor(300ms));
@@ -89,7 +89,7 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
 // stop the schedule starts afresh: lines stay at least 56 flips' time apart
 // (a catch-up is at most 4 flips), where a rush would write two at once.
 TEST_F(TerminationTest, StoppedAndContinuedItResumesAtItsPaceWithoutARush) {
-  ChildProcess game({PELLATINE_GAME_PATH}, Environment({"PELLATINE_LOG_FLIPS=1"}));
+  PosixChild game({PELLATINE_GAME_PATH}, Environment({"PELLATINE_LOG_FLIPS=1"}));
   ASSERT_TRUE(LogShows("flips: 60", 10000ms));
   game.Signal(SIGSTOP);
   std::this_thread::sleep_for(2500ms);
@@ -123,8 +123,8 @@ TEST_F(TerminationTest, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
     if (round % 2 == 1) env.erase(env.begin());  // no XDG_RUNTIME_DIR
     fs::remove(scratch_.path() / "pellatine.lock");
 
-    ChildProcess first({PELLATINE_GAME_PATH}, env);
-    ChildProcess second({PELLATINE_GAME_PATH}, env);
+    PosixChild first({PELLATINE_GAME_PATH}, env);
+    PosixChild second({PELLATINE_GAME_PATH}, env);
     std::optional<int> first_end, second_end;
     const auto until = std::chrono::steady_clock::now() + 15s;
     while (!first_end && !second_end && std::chrono::steady_clock::now() < until) {
@@ -150,7 +150,7 @@ class VirtualDisplay {
       const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
       if (fs::exists(lock)) continue;
       name_ = ":" + std::to_string(number);
-      server_ = std::make_unique<ChildProcess>(
+      server_ = std::make_unique<PosixChild>(
           std::vector<std::string>{"/usr/bin/Xvfb", name_, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
           std::vector<std::string>{}, "xvfb.txt");
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
@@ -188,7 +188,7 @@ class VirtualDisplay {
   }
 
   std::string name_;
-  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<PosixChild> server_;
 };
 
 TEST_F(TerminationTest, LosingTheDisplayEndsTheGamePromptlyWithALogLineEveryTime) {
@@ -199,9 +199,9 @@ TEST_F(TerminationTest, LosingTheDisplayEndsTheGamePromptlyWithALogLineEveryTime
     VirtualDisplay display;
     ASSERT_TRUE(display.running()) << ReadFile("xvfb.txt");
     // Both ways of presenting, the X server ended politely or killed.
-    ChildProcess game({PELLATINE_GAME_PATH}, {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
-                                              "PATH=/usr/bin:/bin", "DISPLAY=" + display.name(),
-                                              trial % 2 ? "PELLATINE_PRESENT=vsync" : "PELLATINE_PRESENT=surface"});
+    PosixChild game({PELLATINE_GAME_PATH},
+                    {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin",
+                     "DISPLAY=" + display.name(), trial % 2 ? "PELLATINE_PRESENT=vsync" : "PELLATINE_PRESENT=surface"});
     ASSERT_TRUE(LogShows("video driver: x11", 10000ms)) << ReadFile("Log.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(100 * (trial % 5)));
     display.Kill(trial % 4 < 2 ? SIGKILL : SIGTERM);

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/posix_child.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -57,7 +57,7 @@ TEST_F(ReplayStop, CtrlCAndSigtermStopALongRunKeepingTheTraceWhole) {
     SCOPED_TRACE(name);
     fs::remove("stderr.txt");
     fs::remove("trace.jsonl");
-    ChildProcess replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
+    PosixChild replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
     // Wait until it is well into its run.
     for (int wait = 0; wait < 500 && ReadFile("trace.jsonl").size() < 10000; ++wait) std::this_thread::sleep_for(10ms);
     replay.Signal(signal);
@@ -82,14 +82,14 @@ TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
                                                   {"--frames", "Log.txt"}}) {
     SCOPED_TRACE(options.front() + " " + options.back());
     fs::remove("stderr.txt");
-    ChildProcess replay(Replay(options), Environment());
+    PosixChild replay(Replay(options), Environment());
     EXPECT_EQ(replay.WaitFor(5000ms), 2);
     EXPECT_NE(ReadFile("stderr.txt").find("is the game's log"), std::string::npos) << ReadFile("stderr.txt");
     EXPECT_EQ(ReadFile("Log.txt"), "an earlier run's log\r\n");
   }
   // Where no log exists yet, the name is refused all the same.
   fs::remove("Log.txt");
-  ChildProcess replay(Replay({"--trace", "Log.txt"}), Environment());
+  PosixChild replay(Replay({"--trace", "Log.txt"}), Environment());
   EXPECT_EQ(replay.WaitFor(5000ms), 2);
   EXPECT_FALSE(fs::exists("Log.txt"));
 }
