@@ -19,6 +19,8 @@ TICKS_PER_SECOND = 30
 RESTART_LINE = re.compile(r"^(\d+):pacer restarted: skipped (\d+) us$")
 # The player counts as found where 48 of its 64 rows are unchanged: a shot may cover a few.
 SPRITE_ROWS_NEEDED = 48
+# What the log says of a picture or sound the game could not use (missing, corrupt, ...).
+MISSING_ASSET = "file could not be loaded"
 ASSET_FILES = ["samura.bmp", "rikejo.bmp", "pshot.bmp", "eshot.bmp", "haikei.bmp",
                "over se_quorvelin_onepoint31.ogg", "kuria se_quorvelin_onepoint01.ogg",
                "game_quorvelin_1_battle05.ogg", "taitoru se_quorvelin_retro25.ogg"]
