@@ -252,9 +252,9 @@ TEST_F(SoundOutputTest, ReplayWhileSoundingOverlapsOnlyWithASpareBuffer) {
     const int noise = sound_.Load(kNoise, c.buffers);
     ASSERT_GE(noise, 0);
     ASSERT_EQ(sound_.Play(noise, kPlayOnce, true), 0);
-    Wait(100);
+    ASSERT_TRUE(PlayFor(100));
     ASSERT_EQ(sound_.Play(noise, kPlayOnce, true), 0);
-    Wait(500);
+    ASSERT_TRUE(PlayFor(500));
 
     const std::vector<int16_t> samples = Recording();
     const std::vector<Span> spans = SoundingSpans(samples);
@@ -305,9 +305,15 @@ TEST_F(SoundOutputTest, PauseHoldsSoundsWhereTheyAreAndStoppedOnesStayStopped) {
 // without waiting behind the slow one.
 TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   std::atomic<int> decodes{0};
-  SoundSystem slow([&decodes](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
-    // The first decode (the noise, on the loader thread) takes 1.5 s.
-    if (decodes++ == 0) Wait(1500);
+  std::atomic<bool> noise_started{false};
+  SoundSystem slow([&decodes, &noise_started](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
+    // The first decode (the noise, on the loader thread) says it started,
+    // then takes 1.5 s.
+    if (decodes++ == 0) {
+      noise_started = true;
+      noise_started.notify_all();
+      Wait(1500);
+    }
     return DecodeIsolated(request, pcm);
   });
   ASSERT_TRUE(slow.Open());
@@ -315,10 +321,10 @@ TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   const int tone = slow.Load(kTone, 3);
   ASSERT_EQ(noise, 0);
   ASSERT_EQ(tone, 1);
-  Wait(100);  // the loader is well into the noise
+  noise_started.wait(false);  // the loader is into the noise
   ASSERT_EQ(slow.Play(tone, kPlayOnce, true), 0);
   ASSERT_EQ(slow.Play(noise, kPlayOnce, true), 0);
-  Wait(500);
+  ASSERT_TRUE(PlayFor(500));
 
   const std::vector<int16_t> samples = Recording(slow);
   const std::vector<Span> spans = SoundingSpans(samples);

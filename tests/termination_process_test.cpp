@@ -18,39 +18,13 @@
 
 #include "platform/lifetime/instance_lock.h"
 #include "support/game_fixture.h"
+#include "support/log_file.h"
 #include "support/posix_child.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// Waits until the log holds `text`.
-bool LogShows(const std::string& text, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (ReadFile("Log.txt").find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 class TerminationTest : public ::testing::Test {
  protected:
@@ -86,26 +60,48 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
 }
 
 // The pace shows in the log as a line every 60 flips, one a second. After a
-// stop the schedule starts afresh: lines stay at least 56 flips' time apart
-// (a catch-up is at most 4 flips), where a rush would write two at once.
+// stop the schedule starts afresh, saying how long it skipped, and lines
+// stay about a second apart: a rush (the missed flips made up at once)
+// would write lines a few milliseconds apart. A catch-up is at most 4
+// flips, so lines are at least 56 flips' time apart (933 ms), less what a
+// loaded machine may delay the writing of the earlier one.
 TEST_F(TerminationTest, StoppedAndContinuedItResumesAtItsPaceWithoutARush) {
+  constexpr long kFloorMs = 56 * 1000 / 60 - 250;
+  const auto flips_lines = [] {
+    std::vector<long> stamps;
+    for (const std::string& line : Lines(ReadFile("Log.txt"))) {
+      if (line.find(":flips: ") != std::string::npos) stamps.push_back(std::strtol(line.c_str(), nullptr, 10));
+    }
+    return stamps;
+  };
   PosixChild game({PELLATINE_GAME_PATH}, Environment({"PELLATINE_LOG_FLIPS=1"}));
   ASSERT_TRUE(LogShows("flips: 60", 10000ms));
   game.Signal(SIGSTOP);
-  std::this_thread::sleep_for(2500ms);
+  std::this_thread::sleep_for(2500ms);  // the stop itself
+  const std::size_t before = flips_lines().size();
   game.Signal(SIGCONT);
-  std::this_thread::sleep_for(2500ms);
+  // Three more lines after the restart show the pace it resumed at.
+  ASSERT_TRUE(LogShows("pacer restarted", 10000ms)) << ReadFile("Log.txt");
+  const auto until = std::chrono::steady_clock::now() + 15s;
+  while (flips_lines().size() < before + 3 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
+  }
   game.Signal(SIGTERM);
   ASSERT_EQ(game.WaitFor(3000ms), 0);
 
-  std::vector<long> stamps;
+  // A loaded machine may stall the game briefly too; one restart covers the stop.
+  long longest_skip = 0;
   for (const std::string& line : Lines(ReadFile("Log.txt"))) {
-    if (line.find(":flips: ") != std::string::npos) stamps.push_back(std::strtol(line.c_str(), nullptr, 10));
+    const std::size_t at = line.find(":pacer restarted: skipped ");
+    if (at != std::string::npos)
+      longest_skip = std::max(longest_skip, std::strtol(line.c_str() + at + 26, nullptr, 10));
   }
-  ASSERT_GE(stamps.size(), 3u);
+  EXPECT_GE(longest_skip, 2'000'000) << "the stop was skipped, not made up";
+  const std::vector<long> stamps = flips_lines();
+  ASSERT_GE(stamps.size(), before + 3);
   long longest = 0;
   for (std::size_t i = 1; i < stamps.size(); ++i) {
-    EXPECT_GE(stamps[i] - stamps[i - 1], 930) << "flips rushed between lines " << i - 1 << " and " << i;
+    EXPECT_GE(stamps[i] - stamps[i - 1], kFloorMs) << "flips rushed between lines " << i - 1 << " and " << i;
     longest = std::max(longest, stamps[i] - stamps[i - 1]);
   }
   EXPECT_GE(longest, 2500) << "the stop does not show";
