@@ -88,11 +88,7 @@ double Rms(const std::vector<int16_t>& samples, std::size_t begin, std::size_t e
 class SoundOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pellatine_sound_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeUniqueTempFolder("pellatine-sound-");
     saved_driver_ = GetEnv("SDL_AUDIODRIVER");
     SetEnv("SDL_AUDIODRIVER", "disk");
     SetEnv("SDL_DISKAUDIOFILE", (dir_ / "output.raw").string());
