@@ -198,7 +198,7 @@ def main():
             start_and_check(report, comforts, [
                 ("11 full screen", comfort_checks.check_full_screen, comforts),
                 ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
-                ("14 SIGTERM while minimised", game_checks.check_signal_while_minimised, comforts),
+                ("17 SIGTERM while minimised", game_checks.check_signal_while_minimised, comforts),
             ])
             if comforts.process:
                 session.stop(comforts.process)
