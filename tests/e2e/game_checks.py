@@ -253,10 +253,13 @@ def check_timing(check, run, seconds=5.0):
         if rates_ok or not busy or attempt == 2:
             break
         check.figure("the machine was overloaded while this was measured: measuring once more")
-    # Every tick of the elapsed time accounted for, on any machine.
+    # Every tick of the elapsed time accounted for, on any machine. A restart starts the schedule afresh
+    # from the moment of the late flip, off the old grid: each can leave up to one flip (half a tick)
+    # neither run nor counted as skipped.
     expected = pace["log_s"] * TICKS_PER_SECOND
-    check.expect(abs(ticks + skipped - expected) <= 1,
-                 "ticks run + ticks skipped = elapsed x 30 within one tick",
+    margin = 1 + 0.5 * pace["restarts"]
+    check.expect(abs(ticks + skipped - expected) <= margin,
+                 f"ticks run + ticks skipped = elapsed x 30 within {margin:g} ticks (one, and half a tick a restart)",
                  f"{ticks:.0f} + {skipped:.1f} against {expected:.1f}")
     if busy and not rates_ok:
         check.figure("the plain rate is not judged: the machine was overloaded on both tries")
