@@ -293,11 +293,11 @@ try {
   }
 
   // The play so far, saved through the link under the game.
-  const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), page.click("#recording")]);
-  const saved = readFileSync(await download.path(), "utf8");
+  const [recording] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), page.click("#recording")]);
+  const saved = readFileSync(await recording.path(), "utf8");
   const checkpoints = (saved.match(/^check \d+ state [0-9a-f]{8} screen [0-9a-f]{8}$/gm) || []).length;
   check("recording", /^recording 1$/m.test(saved) && /^seed \d+$/m.test(saved) && /^\d+ space$/m.test(saved) &&
-        checkpoints > 0, `${download.suggestedFilename()}: ${saved.length} bytes, ${checkpoints} checkpoints`);
+        checkpoints > 0, `${recording.suggestedFilename()}: ${saved.length} bytes, ${checkpoints} checkpoints`);
 
   // 7: served over http the page has no word about files; opened as a file
   // (where it cannot load its data) it says how to serve it.
