@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/portable.h"
+
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #endif
@@ -19,13 +21,7 @@ namespace fs = std::filesystem;
 
 class AssetFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("pellatine-asset-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = MakeUniqueTempFolder("pellatine-asset-file-"); }
   void TearDown() override { fs::remove_all(folder_); }
 
   fs::path Write(const std::string& name, std::size_t size) {

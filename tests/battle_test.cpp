@@ -2,7 +2,6 @@
 // the win and the music.
 #include <cstdio>
 
-#include "platform/random.h"
 #include "scenes/texts.h"
 #include "support/game_fixture.h"
 
@@ -119,10 +118,16 @@ TEST_F(BattleTest, AShotThatMissesLeavesAboveTheScreen) {
 }
 
 TEST_F(BattleTest, AHitThrowsTheEnemyWithTheRandomAndKeepsItsDirection) {
-  for (std::uint32_t seed : {0u, 7u, 12345u}) {
+  // Where the first random number of each seed throws it: the high bits of
+  // MT19937's first output times 401.
+  struct Case {
+    std::uint32_t seed;
+    int thrown_to;
+  } const cases[] = {{0u, 220}, {7u, 30}, {12345u, 372}};
+  for (const auto& c : cases) {
     HoldLaunchersBack();
     scene = SCENE_BATTLE;
-    SeedRandom(seed);
+    SeedRandom(c.seed);
     enemy_x = 214;
     enemy_dx = -14;  // moves to 200 this tick
     player_shot_active = true;
@@ -130,8 +135,7 @@ TEST_F(BattleTest, AHitThrowsTheEnemyWithTheRandomAndKeepsItsDirection) {
     player_shot_y = 52;
     defeat_count = 2;
     Tick();
-    GameRandom expected(seed);
-    EXPECT_EQ(enemy_x, expected.Next(400)) << "seed " << seed;
+    EXPECT_EQ(enemy_x, c.thrown_to) << "seed " << c.seed;
     EXPECT_EQ(enemy_dx, -14);
     EXPECT_EQ(defeat_count, 3);
     EXPECT_FALSE(player_shot_active);

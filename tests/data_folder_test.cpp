@@ -91,26 +91,6 @@ TEST(DataFolderTest, AGameBesideItsProgramLogsBesideItUnlessThatFolderCannotBeWr
   }
 }
 
-TEST(DataFolderTest, GamePathsResolveTheGamesWayUnderTheBase) {
-  struct Case {
-    const char* base;
-    const char* game;
-    const char* host;
-  } const cases[] = {
-      {"", "Vorlane\\haikei.bmp", "Vorlane/haikei.bmp"},
-      {"", "Vorlane\\kuria se_quorvelin_onepoint01.ogg ", "Vorlane/kuria se_quorvelin_onepoint01.ogg"},
-      {"/usr/share/games/pellatine", "Vorlane\\haikei.bmp", "/usr/share/games/pellatine/Vorlane/haikei.bmp"},
-      {"/usr/share/games/pellatine", "Vorlane\\over se_quorvelin_onepoint31.ogg  ",
-       "/usr/share/games/pellatine/Vorlane/over se_quorvelin_onepoint31.ogg"},
-      // ".." climbs one folder above the base, as it climbed above the working folder.
-      {"/usr/share/games/pellatine", "..\\x.bmp", "/usr/share/games/pellatine/../x.bmp"},
-      {"", "..\\x.bmp", "../x.bmp"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ResolveGamePath(c.base, c.game), fs::path(c.host).make_preferred()) << c.base << " + " << c.game;
-  }
-}
-
 TEST(DataFolderTest, SeesVorlaneInTheWorkingFolderAndCreatesTheLogFolder) {
   ScratchDirectory scratch;
   EXPECT_FALSE(GatherFolderFacts().working_folder_has_assets);

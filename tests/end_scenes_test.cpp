@@ -19,36 +19,42 @@ TEST_F(EndScenesTest, EachEndSceneDrawsTheBackgroundThenItsTextsInWhite) {
   }
 }
 
-TEST_F(EndScenesTest, GameClearPlaysOnceStopsTheMusicEveryTickAndForgivesRetries) {
-  scene = SCENE_GAME_CLEAR;
-  retry_count = 4;
-  Ticks(3);
-  EXPECT_EQ(CountPlays(kClear), 1);
-  EXPECT_EQ(CountStops(kBattle), 3);
-  EXPECT_EQ(retry_count, 0);
-  EXPECT_EQ(scene, SCENE_GAME_CLEAR);
-  // "GAME CLEAR", the prompt and the credits line.
-  EXPECT_GT(WhitePixelsIn(280, 230, 360, 246), 50);
-  EXPECT_GT(WhitePixelsIn(220, 250, 412, 266), 100);
-  EXPECT_GT(WhitePixelsIn(50, 280, 600, 296), 200);
-  retry_count = 9;
-  Tick();
-  EXPECT_EQ(retry_count, 0);
-  Tick({kKeyEnter});
-  EXPECT_EQ(scene, SCENE_RESET);
-}
-
-TEST_F(EndScenesTest, GameOverPlaysOnceStopsTheMusicEveryTickAndKeepsRetries) {
-  scene = SCENE_GAME_OVER;
-  retry_count = 4;
-  Ticks(3);
-  EXPECT_EQ(CountPlays(kOver), 1);
-  EXPECT_EQ(CountStops(kBattle), 3);
-  EXPECT_EQ(retry_count, 4);
-  EXPECT_GT(WhitePixelsIn(280, 230, 360, 246), 50);
-  EXPECT_EQ(WhitePixelsIn(50, 280, 600, 296), 0);
-  Tick({kKeyKeypadEnter});
-  EXPECT_EQ(scene, SCENE_RESET);
+TEST_F(EndScenesTest, EachEndScenePlaysItsJingleOnceStopsTheMusicEveryTickAndWaitsForEnter) {
+  struct Case {
+    const char* name;
+    int scene_code;
+    int jingle;
+    bool forgives_retries;  // game clear sets the retries back to 0 on every tick
+    bool credits;           // the credits line under the prompt
+    int enter;              // either Enter leaves
+  } const cases[] = {
+      {"game clear", SCENE_GAME_CLEAR, kClear, true, true, kKeyEnter},
+      {"game over", SCENE_GAME_OVER, kOver, false, false, kKeyKeypadEnter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TakeSoundRequests();
+    scene = c.scene_code;
+    retry_count = 4;
+    Ticks(3);
+    EXPECT_EQ(CountPlays(c.jingle), 1);
+    EXPECT_EQ(CountStops(kBattle), 3);
+    EXPECT_EQ(retry_count, c.forgives_retries ? 0 : 4);
+    EXPECT_EQ(scene, c.scene_code);
+    // "GAME CLEAR" or "GAME OVER", the prompt, and the credits line or nothing there.
+    EXPECT_GT(WhitePixelsIn(280, 230, 360, 246), 50);
+    EXPECT_GT(WhitePixelsIn(220, 250, 412, 266), 100);
+    if (c.credits) {
+      EXPECT_GT(WhitePixelsIn(50, 280, 600, 296), 200);
+    } else {
+      EXPECT_EQ(WhitePixelsIn(50, 280, 600, 296), 0);
+    }
+    retry_count = 9;
+    Tick();
+    EXPECT_EQ(retry_count, c.forgives_retries ? 0 : 9);
+    Tick({c.enter});
+    EXPECT_EQ(scene, SCENE_RESET);
+  }
 }
 
 TEST_F(EndScenesTest, EnterHeldAsTheRoundEndsLeavesAfterOneTickAndTheJingleGoesOn) {

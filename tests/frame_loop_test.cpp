@@ -1,5 +1,9 @@
 // The frame loop, the title and the reset between rounds.
+#include <fstream>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "scenes/texts.h"
 #include "support/bmp_fixture.h"
@@ -81,15 +85,41 @@ TEST_F(FrameLoopTest, TitleIsTheBackgroundThenThePromptInWhite) {
   EXPECT_TRUE(BackScreenIs(title));
 }
 
-TEST_F(FrameLoopTest, StartUpLoadsEachSoundWithThreePlaybackBuffers) {
-  const std::vector<std::string> paths = {
-      "Vorlane\\over se_quorvelin_onepoint31.ogg", "Vorlane\\kuria se_quorvelin_onepoint01.ogg ",
-      "Vorlane\\game_quorvelin_1_battle05.ogg", "Vorlane\\taitoru se_quorvelin_retro25.ogg"};
-  ASSERT_EQ(loads_.size(), paths.size());
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    EXPECT_EQ(loads_[i].op, SoundRequest::Op::kLoad);
-    EXPECT_EQ(loads_[i].path, paths[i]);
-    EXPECT_EQ(loads_[i].buffers, 3) << paths[i];
+// Start-up over the game's own Vorlane/: every picture and sound loads (a
+// renamed file, or a path rule gone wrong, leaves a handle at -1 or a sound
+// that will not play), each sound with three playback buffers, and the
+// title shows the background.
+TEST(StartUpTest, LoadsEveryRealAssetEachSoundWithThreePlaybackBuffers) {
+  ScratchDirectory scratch;
+  scratch.CopyAssets();
+  InitGameState();
+  UseHeadlessHost();
+  std::vector<SoundRequest> loads;
+  SetSoundRequestObserver([&loads](const SoundRequest& request) { loads.push_back(request); });
+  StartUp();
+#define EXPECT_LOADED(name) EXPECT_GE(name, 0) << #name;
+  GAME_STATE_ASSET_HANDLES(EXPECT_LOADED)
+#undef EXPECT_LOADED
+  ASSERT_EQ(loads.size(), 4u);
+  std::set<int> handles;
+  for (const SoundRequest& load : loads) {
+    EXPECT_EQ(load.op, SoundRequest::Op::kLoad) << load.path;
+    EXPECT_EQ(load.buffers, 3) << load.path;
+    handles.insert(load.sound);
+  }
+  EXPECT_EQ(handles, (std::set<int>{snd_title, snd_battle, snd_clear, snd_over}));
+  for (const int sound : handles) {
+    EXPECT_EQ(PlaySound(sound, kPlayOnce, 1), 0) << "sound " << sound << " decodes and plays";
+    EXPECT_EQ(StopSound(sound), 0);
+  }
+  EXPECT_TRUE(RunTick());
+  int lit = 0;
+  for (const std::uint32_t pixel : BackScreen().pixels) lit += pixel != kBlack;
+  EXPECT_GT(lit, kScreenWidth * kScreenHeight / 2) << "the background drawn from haikei.bmp";
+  ShutdownPlatform();
+  std::ifstream log("Log.txt");
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_EQ(line.find("could not be loaded"), std::string::npos) << line;
   }
 }
 

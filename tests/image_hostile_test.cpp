@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -384,21 +387,62 @@ TEST_F(HostileImageFileTest, AnUnreadableFileIsRefused) {
 }
 #endif
 
-// The files that once froze or killed the game, as its background: each is
-// refused on every tick and the game runs on.
-TEST_F(HostileImageFileTest, KnownHostileBackgroundsAreRefusedAndTheGameRunsOn) {
-  fs::create_directory("Vorlane");
-  const fs::path fixtures = fs::path(PELLATINE_SOURCE_DIR) / "tests" / "fixtures" / "hostile" / "bmp";
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(fixtures)) {
-    ++files;
-    fs::copy_file(entry.path(), "Vorlane/haikei.bmp", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(Tick(), 2) << entry.path().filename();
-    EXPECT_EQ(Tick(), 2) << entry.path().filename();
-    EXPECT_GE(LogLinesNaming("Vorlane/haikei.bmp", "too large"), 1) << entry.path().filename();
-    EXPECT_EQ(LoadImage("Vorlane\\haikei.bmp"), -1) << entry.path().filename();
+// The files that once froze or killed the game (the fuzzer's hostile seeds),
+// each the background of a game of its own: refused with its own log line
+// giving its reason, on every tick, and the game runs on.
+struct HostileBackground {
+  const char* file;  // in tests/fixtures/hostile/bmp
+  const char* reason;
+};
+void PrintTo(const HostileBackground& hostile, std::ostream* out) { *out << hostile.file; }
+const HostileBackground kHostileBackgrounds[] = {
+    {"24bit-16580592x28.bmp", "too large"},  {"24bit-1x2147483647-truncated.bmp", "too large"},
+    {"24bit-1x2147483647.bmp", "too large"}, {"24bit-3x33554430.bmp", "too large"},
+    {"32bit-3x33554432.bmp", "too large"},   {"4bit-6291461x4867.bmp", "corrupt"},
+    {"rle4-771751941x3.bmp", "too large"},   {"rle4-80000x80000.bmp", "too large"},
+    {"rle8-20000x20000.bmp", "too large"},
+};
+const fs::path kHostileBmps = fs::path(PELLATINE_SOURCE_DIR) / "tests" / "fixtures" / "hostile" / "bmp";
+
+class HostileBackgroundTest : public HostileImageFileTest, public ::testing::WithParamInterface<HostileBackground> {};
+
+TEST_P(HostileBackgroundTest, IsRefusedWithItsOwnLogLineAndTheGameRunsOn) {
+  const HostileBackground& hostile = GetParam();
+  fs::create_directories("Vorlane");
+  fs::copy_file(kHostileBmps / hostile.file, "Vorlane/haikei.bmp", fs::copy_options::overwrite_existing);
+  EXPECT_EQ(LogLinesNaming("Vorlane/haikei.bmp", hostile.reason), 0) << "a fresh log";
+  EXPECT_EQ(Tick(), 2);
+  EXPECT_EQ(Tick(), 2);
+  EXPECT_GE(LogLinesNaming("Vorlane/haikei.bmp", hostile.reason), 1);
+  EXPECT_EQ(LoadImage("Vorlane\\haikei.bmp"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HostileBackgroundTest, ::testing::ValuesIn(kHostileBackgrounds),
+                         [](const ::testing::TestParamInfo<HostileBackground>& seed) {
+                           std::string name = seed.param.file;
+                           name = name.substr(0, name.find('.'));
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// Every hostile seed of the image fuzzer's corpus is a fixture above, and
+// every fixture has its case: a new one cannot be left to the fuzzer alone.
+TEST(HostileBackgroundFilesTest, TheFixturesAreTheFuzzersHostileSeedsAndEachHasItsCase) {
+  std::set<std::string> fixtures;
+  for (const auto& entry : fs::directory_iterator(kHostileBmps)) fixtures.insert(entry.path().filename().string());
+  std::set<std::string> cased;
+  for (const HostileBackground& hostile : kHostileBackgrounds) cased.insert(hostile.file);
+  EXPECT_EQ(fixtures, cased);
+  const fs::path corpus = fs::path(PELLATINE_SOURCE_DIR) / "fuzz" / "corpus" / "image_draw";
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("hostile-")) continue;
+    const fs::path fixture = kHostileBmps / name.substr(std::string("hostile-").size());
+    ASSERT_TRUE(fs::exists(fixture)) << name << " is not among the fixtures";
+    EXPECT_EQ(fs::file_size(fixture), fs::file_size(entry.path())) << name;
   }
-  EXPECT_GT(files, 0);
 }
 
 // A 32-bit file blends by its fourth byte whatever it holds: all zero is

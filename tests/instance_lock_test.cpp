@@ -135,56 +135,71 @@ TEST_F(InstanceLockTest, APrivateFolderOfTheUsersOpenedToOthersIsClosedAgainAndU
 
 // What another local user could prepare in a shared temporary folder before
 // the game first starts: each only makes the game pass that place over.
-TEST_F(InstanceLockTest, APrivateFolderPreparedByAnotherUserIsPassedOverAndNeverFollowed) {
-  const fs::path target = Folder("target", fs::perms::all);
+// Only root can make files for another user, so those cases are a test of
+// their own, reported as skipped elsewhere.
+class PreparedPlaceTest : public InstanceLockTest {
+ protected:
   struct Case {
     const char* what;
     std::function<void(const fs::path& own)> prepare;
     const char* note;
     bool needs_root;
   };
-  const std::vector<Case> cases = {
-      {"a symlink to a folder", [&](const fs::path& own) { fs::create_directory_symlink(target, own); },
-       "not a real folder", false},
-      {"a file", [](const fs::path& own) { std::ofstream(own) << "x"; }, "not a real folder", false},
-      {"a folder of another user's",
-       [](const fs::path& own) {
-         fs::create_directory(own);
-         ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
-       },
-       "belongs to another user", true},
-      {"a lock file that is a symlink",
-       [&](const fs::path& own) {
-         fs::create_directory(own);
-         fs::create_symlink(target / "planted", own / "pellatine.lock");
-       },
-       "it is a symlink", false},
-      {"a lock file of another user's",
-       [](const fs::path& own) {
-         fs::create_directory(own);
-         std::ofstream(own / "pellatine.lock") << "";
-         ASSERT_EQ(chown((own / "pellatine.lock").c_str(), kNobody, kNobody), 0);
-       },
-       "not a plain file of this user's", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.needs_root && geteuid() != 0) continue;  // only root can make files for another user
-    const fs::path hostile = Folder(std::string("hostile-") + c.what, fs::perms::all);
-    const fs::path sound = Folder(std::string("sound-") + c.what);
-    c.prepare(Own(hostile));
-    InstanceLock lock;
-    ASSERT_EQ(Take(lock, {"", {hostile.string(), sound.string()}}), Outcome::kHeld) << Joined(notes_);
-    EXPECT_NE(Joined(notes_).find(c.note), std::string::npos) << Joined(notes_);
-    EXPECT_TRUE(fs::is_regular_file(fs::path(Own(sound)) / "pellatine.lock"));
-    EXPECT_TRUE(fs::is_empty(target)) << "the lock followed a link";
-    lock.Release();
 
-    // With no other place left the game runs without a lock, and says so.
-    InstanceLock alone;
-    EXPECT_EQ(Take(alone, {"", {hostile.string()}}), Outcome::kNoLock);
-    EXPECT_NE(notes_.back().find("a second copy could start"), std::string::npos) << Joined(notes_);
+  void ExpectEachPassedOverAndNeverFollowed(bool root_cases) {
+    const fs::path target = Folder("target", fs::perms::all);
+    const std::vector<Case> cases = {
+        {"a symlink to a folder", [&](const fs::path& own) { fs::create_directory_symlink(target, own); },
+         "not a real folder", false},
+        {"a file", [](const fs::path& own) { std::ofstream(own) << "x"; }, "not a real folder", false},
+        {"a folder of another user's",
+         [](const fs::path& own) {
+           fs::create_directory(own);
+           ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+         },
+         "belongs to another user", true},
+        {"a lock file that is a symlink",
+         [&](const fs::path& own) {
+           fs::create_directory(own);
+           fs::create_symlink(target / "planted", own / "pellatine.lock");
+         },
+         "it is a symlink", false},
+        {"a lock file of another user's",
+         [](const fs::path& own) {
+           fs::create_directory(own);
+           std::ofstream(own / "pellatine.lock") << "";
+           ASSERT_EQ(chown((own / "pellatine.lock").c_str(), kNobody, kNobody), 0);
+         },
+         "not a plain file of this user's", true},
+    };
+    for (const Case& c : cases) {
+      if (c.needs_root != root_cases) continue;
+      SCOPED_TRACE(c.what);
+      const fs::path hostile = Folder(std::string("hostile-") + c.what, fs::perms::all);
+      const fs::path sound = Folder(std::string("sound-") + c.what);
+      c.prepare(Own(hostile));
+      InstanceLock lock;
+      ASSERT_EQ(Take(lock, {"", {hostile.string(), sound.string()}}), Outcome::kHeld) << Joined(notes_);
+      EXPECT_NE(Joined(notes_).find(c.note), std::string::npos) << Joined(notes_);
+      EXPECT_TRUE(fs::is_regular_file(fs::path(Own(sound)) / "pellatine.lock"));
+      EXPECT_TRUE(fs::is_empty(target)) << "the lock followed a link";
+      lock.Release();
+
+      // With no other place left the game runs without a lock, and says so.
+      InstanceLock alone;
+      EXPECT_EQ(Take(alone, {"", {hostile.string()}}), Outcome::kNoLock);
+      EXPECT_NE(notes_.back().find("a second copy could start"), std::string::npos) << Joined(notes_);
+    }
   }
+};
+
+TEST_F(PreparedPlaceTest, AFolderFileOrLinkPreparedByAnotherUserIsPassedOverAndNeverFollowed) {
+  ExpectEachPassedOverAndNeverFollowed(/*root_cases=*/false);
+}
+
+TEST_F(PreparedPlaceTest, AFolderOrLockFileOwnedByAnotherUserIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files for another user";
+  ExpectEachPassedOverAndNeverFollowed(/*root_cases=*/true);
 }
 
 // A read-only runtime folder, as an ordinary user sees it: root writes

@@ -11,25 +11,18 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
 #include "support/game_fixture.h"
+#include "support/log_file.h"
+#include "support/posix_child.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // One run of the game with its own environment, in the current directory.
-class GameProcess : public ChildProcess {
+class GameProcess : public PosixChild {
  public:
-  explicit GameProcess(const std::vector<std::string>& environment)
-      : ChildProcess({PELLATINE_GAME_PATH}, environment) {}
+  explicit GameProcess(const std::vector<std::string>& environment) : PosixChild({PELLATINE_GAME_PATH}, environment) {}
   // SIGTERM ends the game as closing its window does.
   void AskToClose() const { Signal(SIGTERM); }
 };
@@ -50,7 +43,10 @@ class ProcessTest : public ::testing::Test {
 TEST_F(ProcessTest, StartsWithEveryAssetMissingAndEndsWithZeroWhenClosed) {
   GameProcess game(Environment());
   ASSERT_TRUE(game.started());
-  EXPECT_FALSE(game.WaitFor(800ms)) << "the game should keep running";
+  // Every file is tried before the first frame; the game watches for
+  // signals from when its window opens, well before.
+  ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
+  EXPECT_FALSE(game.WaitFor(0ms)) << "the game should keep running";
   game.AskToClose();
   EXPECT_EQ(game.WaitFor(3000ms), 0);
 
@@ -64,7 +60,8 @@ TEST_F(ProcessTest, StartsWithEveryAssetMissingAndEndsWithZeroWhenClosed) {
 
 TEST_F(ProcessTest, SecondCopyEndsAtOnceAndLeavesTheFirstCopysLogAlone) {
   GameProcess first(Environment());
-  ASSERT_FALSE(first.WaitFor(800ms));
+  ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
+  ASSERT_FALSE(first.WaitFor(0ms));
   const std::string log_before = ReadFile("Log.txt");
   ASSERT_FALSE(log_before.empty());
 
@@ -80,7 +77,8 @@ TEST_F(ProcessTest, SecondCopyEndsAtOnceAndLeavesTheFirstCopysLogAlone) {
   // Once the first copy is gone, the next one starts (and writes a new log).
   std::filesystem::remove("Log.txt");
   GameProcess third(Environment());
-  EXPECT_FALSE(third.WaitFor(800ms));
+  ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
+  EXPECT_FALSE(third.WaitFor(0ms));
   third.AskToClose();
   EXPECT_EQ(third.WaitFor(3000ms), 0);
 }

@@ -81,9 +81,8 @@ TEST(ControllerMappingTest, DpadStickAndButtonsActAsTheGamesKeys) {
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("pellatine-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
+    // A folder of its own, so two runs on one machine never share it.
+    folder_ = MakeUniqueTempFolder("pellatine-shots-");
   }
   void TearDown() override { fs::remove_all(folder_); }
   fs::path folder_;

@@ -195,6 +195,32 @@ TEST_F(SdlHostControllerTest, DetachingAControllerLetsGoOfWhatItHeld) {
   EXPECT_FALSE(keys_[0xCB]);
 }
 
+TEST_F(SdlHostControllerTest, ButtonsAreLetGoWhenTheWindowLosesFocus) {
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  ASSERT_TRUE(Pump());
+  ASSERT_TRUE(keys_[0x39]);
+  ASSERT_TRUE(keys_[0xCB]);
+  // Start tapped just before the focus goes: its press must not count after.
+  Button(SDL_CONTROLLER_BUTTON_START, true);
+  SDL_PumpEvents();
+  Button(SDL_CONTROLLER_BUTTON_START, false);
+  SDL_PumpEvents();
+  // Focus goes and comes back before the next pump, so it does not wait.
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_TRUE(Pump());
+  EXPECT_FALSE(keys_[0x39]);
+  EXPECT_FALSE(keys_[0xCB]);
+  EXPECT_FALSE(keys_[0x1C]);
+  // Pressed again with the window focused, a button counts again.
+  Button(SDL_CONTROLLER_BUTTON_A, false);
+  ASSERT_TRUE(Pump());
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  ASSERT_TRUE(Pump());
+  EXPECT_TRUE(keys_[0x39]);
+}
+
 TEST_F(SdlHostTest, FullScreenAndScreenshotKeysNeverReachTheGame) {
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_F12);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);

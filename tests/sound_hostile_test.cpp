@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,18 +196,45 @@ TEST_F(HostileSoundTest, EachFileGivesMinusOneWithItsReasonOrPlays) {
 
 // Straight into the decoder, past the framing checks that refuse them at
 // load: the system's libraries crash or read out of bounds on these, and
-// the game's process must not notice beyond a failed status.
+// the game's process must not notice beyond the status each gives. The
+// decoder refuses most; three hold audio it can decode, and decode whole.
 TEST_F(HostileSoundTest, CrashesInsideTheDecoderCostOnlyThatSound) {
+  const std::map<std::string, DecodeStatus> expected = {
+      {"crash-07c440f0a018ef7cd96566e85f6b504512d38992.ogg", DecodeStatus::kCorrupt},
+      {"crash-218caf96785638a680250fad2ff921dd24cf7c70.ogg", DecodeStatus::kCorrupt},
+      {"crash-240e101734fe41dff06359c6e61c2adbb73bdb3b.ogg", DecodeStatus::kOk},
+      {"crash-2a4330c234022f095dca4e804aff49e8d81f4a51.ogg", DecodeStatus::kOk},
+      {"crash-3a212ea9e4a78f8d16f2d15a1530ba118accba0f.ogg", DecodeStatus::kCorrupt},
+      {"crash-3aad77937824e7218e2662f99e8f9ebe246f1234.ogg", DecodeStatus::kCorrupt},
+      {"crash-3c49ef50973b79a599ba08617326287ca5480bd3.ogg", DecodeStatus::kOk},
+      {"crash-726cc2a7c2cd3f325ed18fa3f18ab9297c879c47.ogg", DecodeStatus::kCorrupt},
+      {"crash-a746bcdc35b50464991ae07f96900163f9fff5eb.ogg", DecodeStatus::kCorrupt},
+      {"crash-ae50d6554143a0cdc234cdf1049e9041c9efa3cf.ogg", DecodeStatus::kCorrupt},
+      {"neg-size-min.ogg", DecodeStatus::kCorrupt},
+      {"sdl-hbo-min.ogg", DecodeStatus::kCorrupt},
+  };
+  std::vector<std::string> seen;
   for (const fs::path& finding : FuzzerFindings()) {
-    SCOPED_TRACE(finding.filename().string());
+    const std::string name = finding.filename().string();
+    SCOPED_TRACE(name);
+    seen.push_back(name);
+    const auto want = expected.find(name);
+    ASSERT_NE(want, expected.end()) << "a finding with no expected status: add it to the table";
     std::vector<std::uint8_t> pcm;
-    const DecodeStatus status = DecodeIsolated({.file = ReadBytes(finding), .format = kDevice}, pcm);
-    if (status != DecodeStatus::kOk) {
+    const std::vector<std::uint8_t> file = ReadBytes(finding);
+    const DecodeStatus status = DecodeIsolated({.file = file, .format = kDevice}, pcm);
+    EXPECT_EQ(status, want->second) << DescribeDecodeStatus(status);
+    if (status == DecodeStatus::kOk) {
+      // Whole stereo 16-bit frames, within the cap.
+      EXPECT_FALSE(pcm.empty());
+      EXPECT_EQ(pcm.size() % 4, 0u);
+      EXPECT_LE(pcm.size(), MaxDecodedBytes(kDevice));
+    } else {
       EXPECT_TRUE(pcm.empty());
     }
-    std::printf("%s: %s\n", finding.filename().string().c_str(), DescribeDecodeStatus(status));
+    EXPECT_TRUE(NoChildLeft());
   }
-  EXPECT_TRUE(NoChildLeft());
+  EXPECT_EQ(seen.size(), expected.size()) << "a finding in the table is missing from the fixtures";
 }
 
 // Whatever goes wrong inside the decoding libraries, stood in for here by

@@ -88,11 +88,7 @@ double Rms(const std::vector<int16_t>& samples, std::size_t begin, std::size_t e
 class SoundOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pellatine_sound_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeUniqueTempFolder("pellatine-sound-");
     saved_driver_ = GetEnv("SDL_AUDIODRIVER");
     SetEnv("SDL_AUDIODRIVER", "disk");
     SetEnv("SDL_DISKAUDIOFILE", (dir_ / "output.raw").string());
@@ -252,9 +248,9 @@ TEST_F(SoundOutputTest, ReplayWhileSoundingOverlapsOnlyWithASpareBuffer) {
     const int noise = sound_.Load(kNoise, c.buffers);
     ASSERT_GE(noise, 0);
     ASSERT_EQ(sound_.Play(noise, kPlayOnce, true), 0);
-    Wait(100);
+    ASSERT_TRUE(PlayFor(100));
     ASSERT_EQ(sound_.Play(noise, kPlayOnce, true), 0);
-    Wait(500);
+    ASSERT_TRUE(PlayFor(500));
 
     const std::vector<int16_t> samples = Recording();
     const std::vector<Span> spans = SoundingSpans(samples);
@@ -305,9 +301,15 @@ TEST_F(SoundOutputTest, PauseHoldsSoundsWhereTheyAreAndStoppedOnesStayStopped) {
 // without waiting behind the slow one.
 TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   std::atomic<int> decodes{0};
-  SoundSystem slow([&decodes](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
-    // The first decode (the noise, on the loader thread) takes 1.5 s.
-    if (decodes++ == 0) Wait(1500);
+  std::atomic<bool> noise_started{false};
+  SoundSystem slow([&decodes, &noise_started](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
+    // The first decode (the noise, on the loader thread) says it started,
+    // then takes 1.5 s.
+    if (decodes++ == 0) {
+      noise_started = true;
+      noise_started.notify_all();
+      Wait(1500);
+    }
     return DecodeIsolated(request, pcm);
   });
   ASSERT_TRUE(slow.Open());
@@ -315,10 +317,10 @@ TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   const int tone = slow.Load(kTone, 3);
   ASSERT_EQ(noise, 0);
   ASSERT_EQ(tone, 1);
-  Wait(100);  // the loader is well into the noise
+  noise_started.wait(false);  // the loader is into the noise
   ASSERT_EQ(slow.Play(tone, kPlayOnce, true), 0);
   ASSERT_EQ(slow.Play(noise, kPlayOnce, true), 0);
-  Wait(500);
+  ASSERT_TRUE(PlayFor(500));
 
   const std::vector<int16_t> samples = Recording(slow);
   const std::vector<Span> spans = SoundingSpans(samples);

@@ -18,40 +18,14 @@
 #include <vector>
 
 #include "platform/lifetime/instance_lock.h"
-#include "support/child_process.h"
 #include "support/game_fixture.h"
+#include "support/log_file.h"
+#include "support/posix_child.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// Waits until the log holds `text`.
-bool LogShows(const std::string& text, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (ReadFile("Log.txt").find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 class TerminationTest : public ::testing::Test {
  protected:
@@ -68,7 +42,7 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
   for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
     fs::remove("Log.txt");
-    ChildProcess game({PELLATINE_GAME_PATH}, Environment());
+    PosixChild game({PELLATINE_GAME_PATH}, Environment());
     // The game watches for signals from when it opens its window.
     ASSERT_TRUE(LogShows("video driver", 10000ms));
     EXPECT_FALSE(game.WaitFor(300ms));
@@ -105,7 +79,7 @@ TEST_F(TerminationTest, ARepeatedRequestChangesNothingWhereADifferentOneEndsTheG
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("Log.txt");
-    ChildProcess game({PELLATINE_GAME_PATH}, Environment());
+    PosixChild game({PELLATINE_GAME_PATH}, Environment());
     ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
     game.SignalTwice(c.first, c.second);
     EXPECT_EQ(game.WaitFor(3000ms), c.exit_code);
@@ -116,26 +90,48 @@ TEST_F(TerminationTest, ARepeatedRequestChangesNothingWhereADifferentOneEndsTheG
 }
 
 // The pace shows in the log as a line every 60 flips, one a second. After a
-// stop the schedule starts afresh: lines stay at least 56 flips' time apart
-// (a catch-up is at most 4 flips), where a rush would write two at once.
+// stop the schedule starts afresh, saying how long it skipped, and lines
+// stay about a second apart: a rush (the missed flips made up at once)
+// would write lines a few milliseconds apart. A catch-up is at most 4
+// flips, so lines are at least 56 flips' time apart (933 ms), less what a
+// loaded machine may delay the writing of the earlier one.
 TEST_F(TerminationTest, StoppedAndContinuedItResumesAtItsPaceWithoutARush) {
-  ChildProcess game({PELLATINE_GAME_PATH}, Environment({"PELLATINE_LOG_FLIPS=1"}));
+  constexpr long kFloorMs = 56 * 1000 / 60 - 250;
+  const auto flips_lines = [] {
+    std::vector<long> stamps;
+    for (const std::string& line : Lines(ReadFile("Log.txt"))) {
+      if (line.find(":flips: ") != std::string::npos) stamps.push_back(std::strtol(line.c_str(), nullptr, 10));
+    }
+    return stamps;
+  };
+  PosixChild game({PELLATINE_GAME_PATH}, Environment({"PELLATINE_LOG_FLIPS=1"}));
   ASSERT_TRUE(LogShows("flips: 60", 10000ms));
   game.Signal(SIGSTOP);
-  std::this_thread::sleep_for(2500ms);
+  std::this_thread::sleep_for(2500ms);  // the stop itself
+  const std::size_t before = flips_lines().size();
   game.Signal(SIGCONT);
-  std::this_thread::sleep_for(2500ms);
+  // Three more lines after the restart show the pace it resumed at.
+  ASSERT_TRUE(LogShows("pacer restarted", 10000ms)) << ReadFile("Log.txt");
+  const auto until = std::chrono::steady_clock::now() + 15s;
+  while (flips_lines().size() < before + 3 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
+  }
   game.Signal(SIGTERM);
   ASSERT_EQ(game.WaitFor(3000ms), 0);
 
-  std::vector<long> stamps;
+  // A loaded machine may stall the game briefly too; one restart covers the stop.
+  long longest_skip = 0;
   for (const std::string& line : Lines(ReadFile("Log.txt"))) {
-    if (line.find(":flips: ") != std::string::npos) stamps.push_back(std::strtol(line.c_str(), nullptr, 10));
+    const std::size_t at = line.find(":pacer restarted: skipped ");
+    if (at != std::string::npos)
+      longest_skip = std::max(longest_skip, std::strtol(line.c_str() + at + 26, nullptr, 10));
   }
-  ASSERT_GE(stamps.size(), 3u);
+  EXPECT_GE(longest_skip, 2'000'000) << "the stop was skipped, not made up";
+  const std::vector<long> stamps = flips_lines();
+  ASSERT_GE(stamps.size(), before + 3);
   long longest = 0;
   for (std::size_t i = 1; i < stamps.size(); ++i) {
-    EXPECT_GE(stamps[i] - stamps[i - 1], 930) << "flips rushed between lines " << i - 1 << " and " << i;
+    EXPECT_GE(stamps[i] - stamps[i - 1], kFloorMs) << "flips rushed between lines " << i - 1 << " and " << i;
     longest = std::max(longest, stamps[i] - stamps[i - 1]);
   }
   EXPECT_GE(longest, 2500) << "the stop does not show";
@@ -153,8 +149,8 @@ TEST_F(TerminationTest, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
     if (round % 2 == 1) env.erase(env.begin());  // no XDG_RUNTIME_DIR
     fs::remove(scratch_.path() / "pellatine.lock");
 
-    ChildProcess first({PELLATINE_GAME_PATH}, env);
-    ChildProcess second({PELLATINE_GAME_PATH}, env);
+    PosixChild first({PELLATINE_GAME_PATH}, env);
+    PosixChild second({PELLATINE_GAME_PATH}, env);
     std::optional<int> first_end, second_end;
     const auto until = std::chrono::steady_clock::now() + 15s;
     while (!first_end && !second_end && std::chrono::steady_clock::now() < until) {
@@ -180,7 +176,7 @@ class VirtualDisplay {
       const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
       if (fs::exists(lock)) continue;
       name_ = ":" + std::to_string(number);
-      server_ = std::make_unique<ChildProcess>(
+      server_ = std::make_unique<PosixChild>(
           std::vector<std::string>{"/usr/bin/Xvfb", name_, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
           std::vector<std::string>{}, "xvfb.txt");
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
@@ -218,7 +214,7 @@ class VirtualDisplay {
   }
 
   std::string name_;
-  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<PosixChild> server_;
 };
 
 TEST_F(TerminationTest, LosingTheDisplayEndsTheGamePromptlyWithALogLineEveryTime) {
@@ -229,9 +225,9 @@ TEST_F(TerminationTest, LosingTheDisplayEndsTheGamePromptlyWithALogLineEveryTime
     VirtualDisplay display;
     ASSERT_TRUE(display.running()) << ReadFile("xvfb.txt");
     // Both ways of presenting, the X server ended politely or killed.
-    ChildProcess game({PELLATINE_GAME_PATH}, {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
-                                              "PATH=/usr/bin:/bin", "DISPLAY=" + display.name(),
-                                              trial % 2 ? "PELLATINE_PRESENT=vsync" : "PELLATINE_PRESENT=surface"});
+    PosixChild game({PELLATINE_GAME_PATH},
+                    {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin",
+                     "DISPLAY=" + display.name(), trial % 2 ? "PELLATINE_PRESENT=vsync" : "PELLATINE_PRESENT=surface"});
     ASSERT_TRUE(LogShows("video driver: x11", 10000ms)) << ReadFile("Log.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(100 * (trial % 5)));
     display.Kill(trial % 4 < 2 ? SIGKILL : SIGTERM);
@@ -253,12 +249,12 @@ TEST_F(TerminationTest, AWindowDestroyedByAnotherProgramEndsTheGameWithALogLine)
   for (const char* present : {"PELLATINE_PRESENT=surface", "PELLATINE_PRESENT=vsync"}) {
     SCOPED_TRACE(present);
     fs::remove("Log.txt");
-    ChildProcess game({PELLATINE_GAME_PATH}, {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
-                                              "PATH=/usr/bin:/bin", "DISPLAY=" + display.name(), present});
+    PosixChild game({PELLATINE_GAME_PATH}, {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
+                                            "PATH=/usr/bin:/bin", "DISPLAY=" + display.name(), present});
     ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
     // The display is the test's own: the game's is the only window there.
-    ChildProcess destroy({"/usr/bin/xdotool", "search", "--sync", "--name", "Pellatine", "windowclose"},
-                         {"DISPLAY=" + display.name()}, "xdotool.txt");
+    PosixChild destroy({"/usr/bin/xdotool", "search", "--sync", "--name", "Pellatine", "windowclose"},
+                       {"DISPLAY=" + display.name()}, "xdotool.txt");
     EXPECT_EQ(destroy.WaitFor(10000ms), 0) << ReadFile("xdotool.txt");
     const auto end = game.WaitFor(5000ms);
     ASSERT_TRUE(end) << "the game went on without its window";

@@ -126,7 +126,7 @@ def check_screenshot(check, run, pictures_folder, logged_folder=None):
     pattern = os.path.join(pictures_folder, "Pellatine", "Pellatine *.png")
     earlier = set(glob.glob(pattern))
     run.session.run(["xdotool", "key", "F12"], check=True)
-    deadline = time.monotonic() + 5
+    deadline = time.monotonic() + allowance(5)
     saved = []
     while not saved and time.monotonic() < deadline:
         time.sleep(0.1)
@@ -141,11 +141,12 @@ def check_screenshot(check, run, pictures_folder, logged_folder=None):
 def judge_screenshot(check, run, shown, saved, logged_folder):
     check.figure(f"F12 wrote {[os.path.basename(path) for path in saved]}")
     check.require(len(saved) == 1, "one PNG in the pictures folder", f"{len(saved)}")
-    time.sleep(0.5)  # written on a thread of the game's own; let it finish
+    named = saved[0] if logged_folder is None else logged_folder + "\\Pellatine\\" + os.path.basename(saved[0])
+    # Written on a thread of the game's own, which logs the file once it is whole.
+    check.require(run.wait_for_log(f"screenshot saved: {named}", timeout=allowance(5)), f"a log line naming {named}",
+                  "none")
     code, out = run.session.run(["convert", saved[0], "-depth", "8", "ppm:-"], timeout=15)
     check.require(code == 0, "a PNG ImageMagick can read", f"exit {code}")
     png = parse_ppm(out)
     check.expect(screen.identical(png, shown), "the PNG equal to the frame on screen",
                  f"{screen.differences(png, shown) if (png.width, png.height) == (shown.width, shown.height) else 'a different size'}")
-    named = saved[0] if logged_folder is None else logged_folder + "\\Pellatine\\" + os.path.basename(saved[0])
-    check.expect(f"screenshot saved: {named}" in run.log_text(), f"a log line naming {named}", "none")

@@ -1,8 +1,9 @@
-"""The eight end-to-end checks of the real game, each judged from screenshots, window properties,
+"""The end-to-end checks of the real game, each judged from screenshots, window properties,
 the game's Log.txt, the audio it played and its process."""
 
 import os
 import re
+import signal
 import subprocess
 import time
 
@@ -19,6 +20,8 @@ TICKS_PER_SECOND = 30
 RESTART_LINE = re.compile(r"^(\d+):pacer restarted: skipped (\d+) us$")
 # The player counts as found where 48 of its 64 rows are unchanged: a shot may cover a few.
 SPRITE_ROWS_NEEDED = 48
+# What the log says of a picture or sound the game could not use (missing, corrupt, ...).
+MISSING_ASSET = "file could not be loaded"
 ASSET_FILES = ["samura.bmp", "rikejo.bmp", "pshot.bmp", "eshot.bmp", "haikei.bmp",
                "over se_quorvelin_onepoint31.ogg", "kuria se_quorvelin_onepoint01.ogg",
                "game_quorvelin_1_battle05.ogg", "taitoru se_quorvelin_retro25.ogg"]
@@ -250,10 +253,13 @@ def check_timing(check, run, seconds=5.0):
         if rates_ok or not busy or attempt == 2:
             break
         check.figure("the machine was overloaded while this was measured: measuring once more")
-    # Every tick of the elapsed time accounted for, on any machine.
+    # Every tick of the elapsed time accounted for, on any machine. A restart starts the schedule afresh
+    # from the moment of the late flip, off the old grid: each can leave up to one flip (half a tick)
+    # neither run nor counted as skipped.
     expected = pace["log_s"] * TICKS_PER_SECOND
-    check.expect(abs(ticks + skipped - expected) <= 1,
-                 "ticks run + ticks skipped = elapsed x 30 within one tick",
+    margin = 1 + 0.5 * pace["restarts"]
+    check.expect(abs(ticks + skipped - expected) <= margin,
+                 f"ticks run + ticks skipped = elapsed x 30 within {margin:g} ticks (one, and half a tick a restart)",
                  f"{ticks:.0f} + {skipped:.1f} against {expected:.1f}")
     if busy and not rates_ok:
         check.figure("the plain rate is not judged: the machine was overloaded on both tries")
@@ -307,8 +313,9 @@ def hold_still(check, run, label, seconds, screenshots, sprite=None):
 
 
 def resumed(check, run, label):
-    line = run.wait_new_flips_line(timeout=2.5)
-    check.expect(line is not None, f"flips to resume after {label}", "no new flips line within 2.5 s")
+    limit = allowance(2.5)
+    line = run.wait_new_flips_line(timeout=limit)
+    check.expect(line is not None, f"flips to resume after {label}", f"no new flips line within {limit:.1f} s")
     return line is not None
 
 
@@ -345,7 +352,14 @@ def check_focus(check, run, assets):
     finally:
         run.activate()
     resumed(check, run, "restoring")
-    check.figure(f"restored: {sounding(run)} non-zero samples in the last 0.5 s")
+    # The music paused with the window must play on once it is back: wait for the mixer's next buffers.
+    deadline = time.monotonic() + allowance(2.0)
+    music_back = sounding(run)
+    while music_back == 0 and time.monotonic() < deadline:
+        time.sleep(0.1)
+        music_back = sounding(run)
+    check.figure(f"restored: {music_back} non-zero samples in the last 0.5 s")
+    check.expect(music_back > 0, "sound again after restoring the window", "silence")
 
     # xmessage sets no _NET_WM_PID, so its window is found by a title of its own.
     other_title = f"pellatine-e2e-other-{os.getpid()}"
@@ -398,7 +412,7 @@ def check_second_copy(check, session, first_run, game):
     message = second.stderr.read().decode(errors="replace").strip() if code is not None else ""
     session.stop(second)
     # The first copy goes on writing to the very same Log.txt.
-    still_logging = first_run.wait_new_flips_line(timeout=2.5) is not None
+    still_logging = first_run.wait_new_flips_line(timeout=allowance(2.5)) is not None
     log_after = first_run.log_text()
     check.figure(f"second copy exited with {code} after {took:.2f} s, windows {sorted(windows) or 'none'}, "
                  f"said {message!r}")
@@ -410,7 +424,7 @@ def check_second_copy(check, session, first_run, game):
                  f"{len(log_before)} bytes before, now {log_after[:120]!r}...")
     check.expect(log_after.count("Pellatine starting") == 1, "one 'Pellatine starting' line in Log.txt",
                  f"{log_after.count('Pellatine starting')}")
-    check.expect(still_logging, "the first copy to go on logging flips to Log.txt", "no new flips line in 2.5 s")
+    check.expect(still_logging, "the first copy to go on logging flips to Log.txt", "no new flips line in time")
     check.expect(first_run.process.poll() is None, "the first copy still running",
                  f"exit {first_run.process.poll()}")
     check.figure(f"Log.txt grew from {len(log_before)} to {len(log_after)} bytes")
@@ -423,12 +437,13 @@ def check_second_copy(check, session, first_run, game):
 
 def check_close(check, run):
     run.activate()
+    limit = allowance(1.0)
     asked = time.monotonic()
     run.close_with_window_manager()
-    code = run.wait_exit(timeout=3)
+    code = run.wait_exit(timeout=limit + 2)
     took = time.monotonic() - asked
     check.figure(f"exit code {code} {took:.2f} s after wmctrl -c")
-    check.expect(code == 0 and took <= 1.0, "exit code 0 within 1 s of the window manager's close",
+    check.expect(code == 0 and took <= limit, f"exit code 0 within {limit:.0f} s of the window manager's close",
                  f"exit {code} after {took:.2f} s")
     if not check.passed:
         attach_log(check, run)
@@ -466,7 +481,7 @@ def check_without_assets(check, run):
     check.expect(trailing_blank is None, "the clear jingle named without its trailing blank", "a trailing blank")
 
     run.close_with_window_manager()
-    code = run.wait_exit(timeout=3)
+    code = run.wait_exit(timeout=allowance(3))
     check.figure(f"closed with exit code {code}")
     check.expect(code == 0, "exit code 0 on close", f"{code}")
     if not check.passed:
@@ -478,16 +493,11 @@ def check_without_assets(check, run):
 def check_vsync_renderer(check, run, assets):
     """The same title picture and the same pace when frames go through the renderer that waits for the
     vertical blank (chosen on 60 Hz displays; forced here, where the display reports 0 Hz)."""
-    run.start()
-    run.find_window()
     run.activate()
     check.require(run.wait_for_log("vsynced renderer"), "Log.txt to say the vsynced renderer presents",
                   " ".join(line for line in run.log_text().splitlines() if "video driver" in line))
     check_title(check, run, assets)
     check_timing(check, run)
-    run.close_with_window_manager()
-    code = run.wait_exit(timeout=3)
-    check.expect(code == 0, "exit code 0 on close", f"{code}")
 
 
 # --- 10: a window manager that never shows the window -------------------
@@ -502,5 +512,32 @@ def check_never_shown(check, run, limit=12.0):
     check.expect(code == 0, f"exit code 0 within {limit:.0f} s", "still running" if code is None else str(code))
     check.expect("did not show the window" in stderr, "stderr saying the window was never shown", repr(stderr))
     check.expect("did not show the window" in run.log_text(), "Log.txt saying so too", "not in Log.txt")
+    if not check.passed:
+        attach_log(check, run)
+
+
+# --- 13: a termination signal while minimised ------------------------------------
+
+def check_signal_while_minimised(check, run):
+    """SIGTERM while the window is minimised, and the game holding, ends it as promptly as when active."""
+    run.activate()
+    run.session.run(["xdotool", "windowminimize", "--sync", run.window], check=True)
+    deadline = time.monotonic() + allowance(5)
+    while not holding(run) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    check.require(holding(run), "'window inactive: holding the game' in Log.txt once minimised", "not there")
+    limit = allowance(1.0)
+    asked = time.monotonic()
+    run.process.send_signal(signal.SIGTERM)
+    code = run.wait_exit(timeout=limit + 2)
+    took = time.monotonic() - asked
+    lines = run.log_lines()
+    check.figure(f"exit code {code} {took:.2f} s after SIGTERM while minimised; last lines {lines[-3:]}")
+    check.expect(code == 0 and took <= limit, f"exit code 0 within {limit:.0f} s of SIGTERM",
+                 f"exit {code} after {took:.2f} s")
+    check.expect(any(line.endswith("asked to end by SIGTERM") for line in lines),
+                 "'asked to end by SIGTERM' in Log.txt", "not there")
+    check.expect(bool(lines) and lines[-1].endswith("Pellatine shut down"), "'Pellatine shut down' last in Log.txt",
+                 lines[-1] if lines else "an empty log")
     if not check.passed:
         attach_log(check, run)

@@ -95,7 +95,10 @@ class GameRun:
     # --- the player's side: keyboard, focus, closing -------------------
 
     def activate(self):
-        self.session.run(["xdotool", "windowactivate", "--sync", self.window], timeout=10)
+        if self.session.managed:
+            self.session.run(["xdotool", "windowactivate", "--sync", self.window], timeout=10)
+        else:  # no window manager to ask: give the window the keyboard directly
+            self.session.run(["xdotool", "windowfocus", "--sync", self.window], timeout=10)
 
     def hold_key(self, key, seconds):
         """Presses a key on the focused window, keeps it down for `seconds`, lets go."""

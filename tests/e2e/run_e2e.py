@@ -158,10 +158,15 @@ def main():
         if arguments.wine:
             print("[SKIP] 9 vsync renderer: Wine on Xvfb has no Direct3D display to present to", flush=True)
         else:
+            # It goes full screen and back through that renderer too, then is closed.
             vsync = GameRun(session, game, os.path.join(scratch, "vsync"), os.path.join(scratch, "runtime-c"), assets,
                             extra_env={"PELLATINE_PRESENT": "vsync"}, wine=arguments.wine)
             os.makedirs(vsync.runtime_dir)
-            report.run("9 vsync renderer", game_checks.check_vsync_renderer, vsync, assets)
+            start_and_check(report, vsync, [
+                ("9 vsync renderer", game_checks.check_vsync_renderer, vsync, assets),
+                ("11v full screen through the vsynced renderer", comfort_checks.check_full_screen, vsync),
+                ("9 close", game_checks.check_close, vsync),
+            ])
             if vsync.process:
                 session.stop(vsync.process)
 
@@ -189,12 +194,30 @@ def main():
             comforts = GameRun(session, game, os.path.join(scratch, "comforts"), os.path.join(scratch, "runtime-e"),
                                assets, extra_env={"XDG_PICTURES_DIR": pictures})
             os.makedirs(comforts.runtime_dir)
+            # It ends minimised, told to by a termination signal.
             start_and_check(report, comforts, [
                 ("11 full screen", comfort_checks.check_full_screen, comforts),
                 ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
+                ("17 SIGTERM while minimised", game_checks.check_signal_while_minimised, comforts),
             ])
             if comforts.process:
                 session.stop(comforts.process)
+
+            # Another copy on a display with no window manager, where nothing can make a window full
+            # screen: a borderless window covering the screen stands in.
+            bare_display = XSession(scratch)
+            try:
+                bare_display.start_without_manager()
+                stand_in = GameRun(bare_display, game, os.path.join(scratch, "stand-in"),
+                                   os.path.join(scratch, "runtime-g"), assets)
+                os.makedirs(stand_in.runtime_dir)
+                start_and_check(report, stand_in, [
+                    ("11b full screen by the borderless stand-in", comfort_checks.check_full_screen, stand_in),
+                ])
+            except Exception as error:
+                fail_everything(report, ["11b full screen by the borderless stand-in"], str(error))
+            finally:
+                bare_display.stop_all()
 
         # A sixth copy is played with real keys; its recording is replayed headless.
         if arguments.replay:

@@ -50,6 +50,7 @@ class XSession:
         self.display = None
         self._started = []  # Popen objects, stopped in reverse order
         self.waited_for_manager = None  # seconds until openbox framed the probe window
+        self.managed = False  # a window manager runs on the display
 
     # --- processes -------------------------------------------------------
 
@@ -102,6 +103,12 @@ class XSession:
     def start(self):
         self._start_xvfb()
         self._start_openbox()
+        self.managed = True
+
+    def start_without_manager(self):
+        """The server alone: windows map as they ask, and nothing can make one full screen for them."""
+        self._start_xvfb()
+        self.managed = False
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()

@@ -5,8 +5,9 @@ line by line with the trace checked in next to its script.
 Every run in runs.json names its script (<name>.script), its seed and which
 assets it plays with ("all": a copy of Vorlane/, "none": an empty folder);
 its expected trace, with a CRC-32 of the back screen after every tick, is
-<name>.trace.jsonl. A difference prints the run, the first differing tick,
-the field and both values.
+<name>.trace.jsonl. A run with all assets must load every one of them (the
+replay tool warns otherwise), and a run with none must miss all nine. A
+difference prints the run, the first differing tick, the field and both values.
 
     golden_runs.py --replay build/pellatine-replay               # check
     golden_runs.py --replay build/pellatine-replay --regenerate  # rewrite the traces
@@ -48,6 +49,13 @@ def replay(runner, exe, name, run, workdir):
         cwd=folder, env=environment, capture_output=True, text=True)
     if result.returncode != 0:
         raise SystemExit(f"{name}: pellatine-replay exited with {result.returncode}:\n{result.stderr}")
+    # A run with every asset must have loaded every one: with a sound missing its trace still names
+    # the sound's variable, so only the replay tool's warning tells. A run without assets must miss all.
+    warning = next((line for line in result.stderr.splitlines() if "asset files did not load" in line), None)
+    if run["assets"] == "all" and warning is not None:
+        raise SystemExit(f"{name}: a run with every asset did not load them all: {warning}")
+    if run["assets"] == "none" and (warning is None or "9 of the game's 9" not in warning):
+        raise SystemExit(f"{name}: a run without assets should miss all 9; the replay tool said {warning!r}")
     return trace.read_bytes()
 
 

@@ -34,7 +34,7 @@ def check_files(check, run, state_home):
                  f"the log at {log_folder}/Log.txt", "no such file")
     check.expect(any(line.endswith(":Pellatine starting") for line in lines), "a 'Pellatine starting' line",
                  " | ".join(lines[:5]))
-    missing = [line for line in lines if "could not be opened" in line]
+    missing = [line for line in lines if game_checks.MISSING_ASSET in line]
     check.expect(not missing, "every installed asset to load", " | ".join(missing))
     recordings = sorted(os.listdir(os.path.join(log_folder, "Recordings"))) \
         if os.path.isdir(os.path.join(log_folder, "Recordings")) else []

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/posix_child.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -58,7 +58,7 @@ TEST_F(ReplayStop, CtrlCAndSigtermStopALongRunKeepingTheTraceWhole) {
     SCOPED_TRACE(name);
     fs::remove("stderr.txt");
     fs::remove("trace.jsonl");
-    ChildProcess replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
+    PosixChild replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
     // Wait until it is well into its run.
     for (int wait = 0; wait < 500 && ReadFile("trace.jsonl").size() < 10000; ++wait) std::this_thread::sleep_for(10ms);
     replay.Signal(signal);
@@ -78,7 +78,7 @@ TEST_F(ReplayStop, TheSameSignalTwiceMicrosecondsApartStillStopsTheRunWhole) {
     SCOPED_TRACE(name);
     fs::remove("stderr.txt");
     fs::remove("trace.jsonl");
-    ChildProcess replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
+    PosixChild replay(Replay({"--ticks", "100000000000", "--trace", "trace.jsonl"}), Environment());
     for (int wait = 0; wait < 500 && ReadFile("trace.jsonl").size() < 10000; ++wait) std::this_thread::sleep_for(10ms);
     replay.SignalTwice(signal, signal);
     EXPECT_EQ(replay.WaitFor(5000ms), 128 + signal);
@@ -102,12 +102,12 @@ bool Shows(const fs::path& path, const std::string& text) {
 // The same folder (or, installed, the same home) for both: the replay
 // writes a log of its own and the game's log keeps every line.
 TEST_F(ReplayStop, AReplayBesideARunningGameLeavesTheGamesLogAlone) {
-  ChildProcess game(
+  PosixChild game(
       {PELLATINE_GAME_PATH},
       {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy", "PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + folder_.string()},
       "game-stderr.txt");
   ASSERT_TRUE(Shows("Log.txt", "First frame shown")) << ReadFile("Log.txt");
-  ChildProcess replay(Replay({"--ticks", "30"}), Environment());
+  PosixChild replay(Replay({"--ticks", "30"}), Environment());
   ASSERT_EQ(replay.WaitFor(20000ms), 0) << ReadFile("stderr.txt");
   game.Signal(SIGTERM);
   ASSERT_EQ(game.WaitFor(5000ms), 0);
@@ -133,7 +133,7 @@ TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
                                                   {"--frames", "Log.txt"}}) {
     SCOPED_TRACE(options.front() + " " + options.back());
     fs::remove("stderr.txt");
-    ChildProcess replay(Replay(options), Environment());
+    PosixChild replay(Replay(options), Environment());
     EXPECT_EQ(replay.WaitFor(5000ms), 2);
     EXPECT_NE(ReadFile("stderr.txt").find("is the game's log"), std::string::npos) << ReadFile("stderr.txt");
     EXPECT_EQ(ReadFile("Log.txt"), "an earlier run's log\r\n");
@@ -144,7 +144,7 @@ TEST_F(ReplayStop, ATraceOrFrameFolderThatIsTheLogIsRefused) {
   for (const char* log : {"Log.txt", "Log-replay.txt"}) {
     SCOPED_TRACE(log);
     fs::remove("stderr.txt");
-    ChildProcess replay(Replay({"--trace", log}), Environment());
+    PosixChild replay(Replay({"--trace", log}), Environment());
     EXPECT_EQ(replay.WaitFor(5000ms), 2);
     EXPECT_NE(ReadFile("stderr.txt").find("choose another name"), std::string::npos) << ReadFile("stderr.txt");
     EXPECT_FALSE(fs::exists(log));

@@ -32,6 +32,21 @@ function machineLoad() {
   return { perCore, waiting, overloaded: perCore > 1.0 || (waiting !== null && waiting > 0.25) };
 }
 
+// How long to wait for the game to do something: three times as long on an
+// overloaded machine, as the native end-to-end checks allow. What must then
+// be seen is not changed.
+const allowance = (ms) => (machineLoad().overloaded ? 3 * ms : ms);
+
+// Waits until `condition` (async) holds or `ms` (with the allowance) pass;
+// its last value.
+async function waitFor(condition, ms) {
+  let value = await condition();
+  for (const deadline = Date.now() + allowance(ms); !value && Date.now() < deadline; await sleep(50)) {
+    value = await condition();
+  }
+  return value;
+}
+
 function describeLoad(load) {
   return `load ${load.perCore.toFixed(2)} per core` +
     (load.waiting === null ? "" : `, CPU waited for ${(load.waiting * 100).toFixed(0)}% of the last 10 s`) +
@@ -233,19 +248,23 @@ try {
       document.dispatchEvent(new Event("visibilitychange"));
     }]]) {
     // The battle music loops all the while: silent while away, heard again after.
+    // The game notices at its next tick and the mixer stops at its next buffer:
+    // wait for those rather than a fixed time, then stay away a second more.
     const left = Date.now();
     await page.evaluate(leave);
-    await sleep(1500);
-    const peakAway = await page.evaluate(() => window.audioPeak());
+    const held = await waitFor(() => logged("window inactive: holding the game", left), 1500);
+    const silent = await waitFor(async () => (await page.evaluate(() => window.audioPeak())) === 0, 1000);
+    const still = Date.now();
     await sleep(1000);
+    const peakAway = await page.evaluate(() => window.audioPeak());
     const back = Date.now();
     await page.evaluate(comeBack);
-    await sleep(1500);
-    const peakBack = await page.evaluate(() => window.audioPeak());
-    const held = logged("window inactive: holding the game", left), resumed = logged("window active again", back);
-    // A second without flips is well past the last line before leaving.
-    const flipsWhileAway = flipCounts(consoleLines, left + 1000, back);
-    check(name, held && resumed && flipsWhileAway.length === 0 && peakAway === 0 && peakBack >= 0.01,
+    const resumed = await waitFor(() => logged("window active again", back), 1500);
+    let peakBack = 0;
+    await waitFor(async () => (peakBack = await page.evaluate(() => window.audioPeak())) >= 0.01, 1500);
+    // No flips from once it held to when it came back.
+    const flipsWhileAway = flipCounts(consoleLines, still + 100, back);
+    check(name, held && silent && resumed && flipsWhileAway.length === 0 && peakAway === 0 && peakBack >= 0.01,
           `held: ${held}, flip lines while away: ${flipsWhileAway.length}, loudest sample while away ` +
           `${peakAway.toFixed(3)}, active again: ${resumed}, loudest sample then ${peakBack.toFixed(3)}`);
   }
@@ -274,11 +293,11 @@ try {
   }
 
   // The play so far, saved through the link under the game.
-  const [download] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), page.click("#recording")]);
-  const saved = readFileSync(await download.path(), "utf8");
+  const [recording] = await Promise.all([page.waitForEvent("download", { timeout: 10000 }), page.click("#recording")]);
+  const saved = readFileSync(await recording.path(), "utf8");
   const checkpoints = (saved.match(/^check \d+ state [0-9a-f]{8} screen [0-9a-f]{8}$/gm) || []).length;
   check("recording", /^recording 1$/m.test(saved) && /^seed \d+$/m.test(saved) && /^\d+ space$/m.test(saved) &&
-        checkpoints > 0, `${download.suggestedFilename()}: ${saved.length} bytes, ${checkpoints} checkpoints`);
+        checkpoints > 0, `${recording.suggestedFilename()}: ${saved.length} bytes, ${checkpoints} checkpoints`);
 
   // 7: served over http the page has no word about files; opened as a file
   // (where it cannot load its data) it says how to serve it.
@@ -291,6 +310,36 @@ try {
   await filePage.close();
   check("opened as a file", !servedShowsNotice && fileShowsNotice && notice.includes("http.server --bind 127.0.0.1"),
         `notice shown when served: ${servedShowsNotice}; as a file: ${JSON.stringify(notice)}`);
+
+  // 8: F11 makes the page full screen and back; F12 (a screenshot on the
+  // desktop) leaves the game running. Neither reaches the game as a key.
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  // The page may ask for full screen only while it handles a key: the game
+  // asks at its next tick, and the browser grants it as the key comes up. A
+  // key held a little, as a player's is, comes up after that tick.
+  const pressF11 = async () => {
+    await page.keyboard.down("F11");
+    await sleep(150);
+    await page.keyboard.up("F11");
+  };
+  const f11At = Date.now();
+  await pressF11();
+  const wentFull = await waitFor(() => logged("full screen", f11At), 2000);
+  const pageFull = await waitFor(fullScreen, 2000);
+  const backAt = Date.now();
+  await pressF11();
+  const wentBack = await waitFor(() => logged("windowed", backAt), 2000);
+  const pageBack = await waitFor(async () => !(await fullScreen()), 2000);
+  check("full screen", wentFull && pageFull && wentBack && pageBack,
+        `F11: logged ${wentFull}, the page full screen ${pageFull}; F11 again: logged ${wentBack}, ` +
+        `the page windowed ${pageBack}`);
+  const f12At = Date.now();
+  await page.keyboard.press("F12");
+  const flipsAfter = await waitFor(() => flipCounts(consoleLines, f12At + 100).length >= 2, 3000);
+  const drawn = (await canvasRgb(page)).some((byte) => byte !== 0);
+  check("F12", flipsAfter && drawn && errors.length === 0,
+        `flip lines after F12: ${flipCounts(consoleLines, f12At + 100).length}, the canvas drawn: ${drawn}, ` +
+        `${errors.length} console errors`);
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {

@@ -1,7 +1,8 @@
-// A program run as a child process for the process tests: its own
-// environment and working folder, its stderr in a file, signals sent to it,
-// and a bounded wait for its end. A child still running at the end of a
-// test is killed.
+// A program run as a POSIX child process for the process tests: its own
+// environment and working folder, its stderr in a file, POSIX signals sent
+// to it, and a bounded wait for its end. A child still running at the end
+// of a test is killed. (The portable ChildProgram of portable.h only asks
+// a child to close or kills it; the tests that send signals use this.)
 #pragma once
 
 #include <fcntl.h>
@@ -19,12 +20,12 @@
 
 #include "support/child_exit.h"
 
-class ChildProcess {
+class PosixChild {
  public:
   // Starts `arguments[0]` with `arguments` and exactly `environment`, with
   // stdout and stderr appended to the files named (in the current folder).
-  ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment,
-               const std::string& stderr_file = "stderr.txt", const std::string& stdout_file = "/dev/null") {
+  PosixChild(std::vector<std::string> arguments, std::vector<std::string> environment,
+             const std::string& stderr_file = "stderr.txt", const std::string& stdout_file = "/dev/null") {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -49,14 +50,14 @@ class ChildProcess {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
-  ~ChildProcess() {
+  ~PosixChild() {
     if (pid_ > 0 && !exit_code_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
+  PosixChild(const PosixChild&) = delete;
+  PosixChild& operator=(const PosixChild&) = delete;
 
   // The exit code (128 + the signal's number if a signal ended it) if the
   // process ended within `limit`.

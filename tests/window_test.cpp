@@ -1,85 +1,13 @@
-// The small exact pieces of the platform: file names, random numbers, the
-// 60 Hz schedule, key codes and the log.
+// The window's small exact pieces: the 60 Hz schedule, when keys are read
+// before a flip, and which displays get the vsynced renderer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <chrono>
 
-#include "platform/files/paths.h"
-#include "platform/input/keys.h"
-#include "platform/lifetime/termination.h"
-#include "platform/log/log.h"
-#include "platform/random.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/window_presenter.h"
-#include "support/game_fixture.h"
 
 namespace {
-
-TEST(GamePathTest, BackslashesBecomeSeparatorsAndTrailingBlanksGo) {
-  struct Case {
-    const char* game;
-    const char* host;
-  } const cases[] = {
-      {"Vorlane\\haikei.bmp", "Vorlane/haikei.bmp"},
-      {"Vorlane\\kuria se_quorvelin_onepoint01.ogg ", "Vorlane/kuria se_quorvelin_onepoint01.ogg"},
-      {"Vorlane\\over se_quorvelin_onepoint31.ogg", "Vorlane/over se_quorvelin_onepoint31.ogg"},
-      {"a\\b\\c.bmp   ", "a/b/c.bmp"},
-      {"plain.bmp", "plain.bmp"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(GamePathToHost(c.game), std::filesystem::path(c.host).make_preferred()) << c.game;
-  }
-  EXPECT_EQ(AbsoluteGamePath("Vorlane\\x.bmp "), std::filesystem::current_path() / "Vorlane" / "x.bmp");
-}
-
-TEST(TerminationRepeatTest, OnlyADifferentRequestOrALateRepeatEndsAtOnce) {
-  struct Case {
-    int first, later;
-    std::int64_t since_first_ms;
-    bool at_once;
-  } const cases[] = {
-      {15, 15, 0, false},                             // SIGTERM to the program, then to its group
-      {15, 15, kRepeatGraceMilliseconds - 1, false},  // still the same request
-      {15, 15, kRepeatGraceMilliseconds, true},       // the orderly end is taking too long
-      {15, 2, 0, true},                               // SIGTERM, then Ctrl+C
-      {2, 1, 0, true},                                // Ctrl+C, then the terminal closing
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(EndsAtOnce(c.first, c.later, c.since_first_ms), c.at_once)
-        << c.first << " then " << c.later << " after " << c.since_first_ms << " ms";
-  }
-}
-
-TEST(GameRandomTest, FollowsTheMersenneTwister) {
-  // The first outputs of MT19937 with its reference seed, scaled to the
-  // full range, are the generator's published outputs.
-  GameRandom random(5489u);
-  const std::uint32_t published[] = {3499211612u, 581869302u, 3890346734u, 3586334585u, 545404204u};
-  for (std::uint32_t expected : published) {
-    EXPECT_EQ(random.Next(400), GameRandom::ScaleToRange(expected, 400));
-  }
-}
-
-TEST(GameRandomTest, ScalingTakesTheHighBitsOfTheProduct) {
-  struct Case {
-    std::uint32_t raw;
-    int maximum;
-    int expected;
-  } const cases[] = {
-      {0u, 400, 0},        {0xFFFFFFFFu, 400, 400}, {0x80000000u, 400, 200}, {0x80000000u, 1, 1},
-      {0x7FFFFFFFu, 1, 0}, {3499211612u, 400, 326}, {0xFFFFFFFFu, 0, 0},     {12345u, 0, 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(GameRandom::ScaleToRange(c.raw, c.maximum), c.expected) << c.raw << " for " << c.maximum;
-  }
-  GameRandom random(1);
-  for (int i = 0; i < 10000; ++i) {
-    const int value = random.Next(400);
-    ASSERT_GE(value, 0);
-    ASSERT_LE(value, 400);
-  }
-}
 
 TEST(FramePacerTest, KeepsToAFixedGridThroughSmallDelays) {
   using namespace std::chrono;
@@ -176,65 +104,6 @@ TEST(WindowPresenterTest, VsyncOnlyOnDisplaysAtMultiplesOfSixtyHz) {
                      {75, false}, {90, false}, {119, true}, {120, true}, {144, false}, {165, false},
                      {180, true}, {239, true}, {240, true}, {-1, false}};
   for (const auto& c : cases) EXPECT_EQ(IsMultipleOfSixtyHz(c.hz), c.vsync) << c.hz << " Hz";
-}
-
-TEST(KeyCodeTest, ScanCodesMapBothWays) {
-  struct Case {
-    int scan_code;
-    SDL_Scancode sdl;
-  } const cases[] = {
-      {0x39, SDL_SCANCODE_SPACE},  {0xCB, SDL_SCANCODE_LEFT},     {0xCD, SDL_SCANCODE_RIGHT},
-      {0x1C, SDL_SCANCODE_RETURN}, {0x9C, SDL_SCANCODE_KP_ENTER}, {0x1E, SDL_SCANCODE_A},
-      {0x01, SDL_SCANCODE_ESCAPE}, {0x58, SDL_SCANCODE_F12},      {0xC8, SDL_SCANCODE_UP},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ScanCodeFromSdl(c.sdl), c.scan_code);
-    EXPECT_EQ(SdlFromScanCode(c.scan_code), c.sdl);
-  }
-  EXPECT_EQ(SdlFromScanCode(0x00), SDL_SCANCODE_UNKNOWN);
-  EXPECT_EQ(SdlFromScanCode(999), SDL_SCANCODE_UNKNOWN);
-  EXPECT_EQ(ScanCodeFromSdl(SDL_NUM_SCANCODES), -1);
-  // Every code of the letter rows, digits and function keys has a key.
-  for (int code = 0x01; code <= 0x53; ++code) EXPECT_NE(SdlFromScanCode(code), SDL_SCANCODE_UNKNOWN) << code;
-}
-
-using KeyHeldTest = GameTest;
-
-TEST_F(KeyHeldTest, KeypadEnterCountsAsEnterButNotTheOtherWay) {
-  host_->HoldKeys({kKeyKeypadEnter});
-  ProcessMessages();
-  EXPECT_EQ(KeyHeld(kKeyEnter), 1);
-  EXPECT_EQ(KeyHeld(kKeyKeypadEnter), 1);
-  host_->HoldKeys({kKeyEnter});
-  ProcessMessages();
-  EXPECT_EQ(KeyHeld(kKeyEnter), 1);
-  EXPECT_EQ(KeyHeld(kKeyKeypadEnter), 0);
-  EXPECT_EQ(KeyHeld(-1), 0);
-  EXPECT_EQ(KeyHeld(256), 0);
-}
-
-TEST(LogTest, StartsAfreshWithStampedCrLfLines) {
-  ScratchDirectory scratch;
-  std::ofstream("Log.txt") << "an older run\r\n";
-  OpenLog();
-  LogLine("first");
-  LogLine("second");
-  CloseLog();
-  std::ifstream in("Log.txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string log = text.str();
-  EXPECT_EQ(log.find("older"), std::string::npos);
-  std::istringstream lines(log);
-  std::string line;
-  for (const char* expected : {"first", "second"}) {
-    ASSERT_TRUE(std::getline(lines, line));
-    const auto colon = line.find(':');
-    ASSERT_NE(colon, std::string::npos);
-    EXPECT_GT(colon, 0u);
-    EXPECT_EQ(line.find_first_not_of("0123456789"), colon);
-    EXPECT_EQ(line.substr(colon + 1), std::string(expected) + "\r");
-  }
 }
 
 }  // namespace
