@@ -63,6 +63,8 @@ endforeach()
 add_custom_target(pellatine_compressed_docs ALL DEPENDS ${compressed})
 install(FILES ${generated}/pellatine.6.gz ${generated}/pellatine-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${generated}/changelog.Debian.gz DESTINATION ${PELLATINE_DOCDIR})
+install(FILES packaging/lintian/pellatine DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
+
 
 # The Debian package: its dependencies come from the libraries the programs
 # link (dpkg-shlibdeps, from dpkg-dev).
