@@ -29,5 +29,10 @@ if(PELLATINE_MINGW_PREFIX)
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 endif()
 
+# No time of the link in the header of each program and DLL, so a rebuild
+# gives the same bytes (the libraries' builds use this file too).
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+
 # Test programs run under Wine on the build machine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -31,6 +31,11 @@ function(pellatine_web_page target)
     --preload-file ${PROJECT_SOURCE_DIR}/Vorlane@/Vorlane
     --shell-file ${PROJECT_SOURCE_DIR}/packaging/web/shell.html)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/web/shell.html)
+  # The same build gives the same .js (see the script).
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DJS=$<TARGET_FILE_DIR:${target}>/${target}.js
+            -DDATA=$<TARGET_FILE_DIR:${target}>/${target}.data -P ${PROJECT_SOURCE_DIR}/cmake/web-package-uuid.cmake
+    VERBATIM)
 endfunction()
 
 # Makes `target` a command-line program for Node.js: the real file system

@@ -5,9 +5,12 @@ include(GNUInstallDirs)
 
 # One name for the game everywhere: desktop file, metadata and icon.
 set(PELLATINE_APP_ID "org.pellatine.Pellatine")
-# The date of the version in project() above, and the same for the change log.
-set(PELLATINE_RELEASE_DATE "2026-12-15")
-set(PELLATINE_RELEASE_DATE_RFC2822 "Tue, 15 Dec 2026 00:00:00 +0000")
+# The release's date and notes, from NEWS.md.
+include(packaging/news.cmake)
+# Folders the install makes are readable by all whatever the umask, so the
+# package's bytes do not depend on who built it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 option(PELLATINE_GAMES_LAYOUT
        "Install as Debian installs games: programs in games/, the data in share/games/pellatine/" OFF)
@@ -32,6 +35,8 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/platform/files/data_folder.cpp TAR
 
 install(TARGETS pellatine pellatine-replay RUNTIME DESTINATION ${PELLATINE_INSTALL_BINDIR})
 install(DIRECTORY Vorlane DESTINATION ${PELLATINE_INSTALL_DATADIR}
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+        DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
         FILES_MATCHING PATTERN "*.bmp" PATTERN "*.ogg")
 
 install(FILES packaging/${PELLATINE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
@@ -58,6 +63,8 @@ endforeach()
 add_custom_target(pellatine_compressed_docs ALL DEPENDS ${compressed})
 install(FILES ${generated}/pellatine.6.gz ${generated}/pellatine-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${generated}/changelog.Debian.gz DESTINATION ${PELLATINE_DOCDIR})
+install(FILES packaging/lintian/pellatine DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
+
 
 # The Debian package: its dependencies come from the libraries the programs
 # link (dpkg-shlibdeps, from dpkg-dev).

@@ -51,6 +51,8 @@ TEST_F(ProcessTest, StartsWithEveryAssetMissingAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(game.WaitFor(3000ms), 0);
 
   const std::string log = ReadFile("Log.txt");
+  const std::string first_line = log.substr(0, log.find_first_of("\r\n"));
+  EXPECT_TRUE(first_line.ends_with(":Pellatine starting (version " PELLATINE_VERSION ")")) << first_line;
   for (const char* name :
        {"haikei.bmp", "samura.bmp", "rikejo.bmp", "pshot.bmp", "eshot.bmp", "taitoru se_quorvelin_retro25.ogg",
         "game_quorvelin_1_battle05.ogg", "kuria se_quorvelin_onepoint01.ogg", "over se_quorvelin_onepoint31.ogg"}) {

@@ -169,7 +169,7 @@ int InitPlatform() {
   if (!p.log_file_name.empty() && !p.folders.log_file.empty()) p.folders.log_file.replace_filename(p.log_file_name);
   PrepareLogFolder(p.folders);  // if this fails, opening the log says so
   OpenLog(p.folders.log_file);
-  LogLine("Pellatine starting");
+  LogLine("Pellatine starting (version " PELLATINE_VERSION ")");  // the log says which build wrote it
   for (const std::string& note : lock_notes) LogLine(note);
   // Forked before the window, the sound device and the back screen exist,
   // while the process is still small; a second copy has already left.

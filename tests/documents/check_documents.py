@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks that every document a player reads lists the same keys, and says where each home keeps its files.
 
-The README's Controls table is the reference; the Windows zip's README.txt, the manual page's KEYS,
-the browser page's key line and the AppStream description must name exactly its keys, each home's
+The README's Controls table is the reference; the Windows zip's and the browser bundle's README.txt,
+the manual page's KEYS, the browser page's key line and the AppStream description must name exactly its keys, each home's
 F12 must say where that home's screenshots go, and the sections on files must name each home's log
 and pictures folders. Run from anywhere: `python3 tests/documents/check_documents.py`.
 """
@@ -53,6 +53,10 @@ def zip_readme_controls():
     return between(read("packaging", "windows", "README.txt"), r"^Controls\n-+$", r"^\S.*\n-+$", "README.txt")
 
 
+def web_readme_controls():
+    return between(read("packaging", "web", "README.txt"), r"^Controls\n-+$", r"^\S.*\n-+$", "web README.txt")
+
+
 def manual_keys():
     section = between(read("packaging", "pellatine.6.in"), r"^\.SH KEYS$", r"^\.SH ", "pellatine.6.in")
     # The roff as it reads: escaped hyphens plain, macro names and quotes gone.
@@ -70,6 +74,7 @@ def appstream_keys():
 
 DOCUMENTS = {
     "README.txt (Windows zip)": zip_readme_controls,
+    "README.txt (browser bundle)": web_readme_controls,
     "pellatine(6) KEYS": manual_keys,
     "the browser page's key line": page_key_line,
     "AppStream description": appstream_keys,
@@ -113,6 +118,7 @@ class KeyLists(unittest.TestCase):
             ("README.txt (Windows zip)", zip_readme_controls, ["Pictures\\Pellatine\\"]),
             ("pellatine(6) KEYS", manual_keys, ["~/Pictures/Pellatine/"]),
             ("the browser page's key line", page_key_line, ["downloaded"]),
+            ("README.txt (browser bundle)", web_readme_controls, ["downloaded"]),
             ("AppStream description", appstream_keys, ["~/Pictures/Pellatine/"]),
         ]
         for name, section, places in cases:

@@ -12,6 +12,7 @@ end-to-end checks' own session, game and pixel helpers.
 
 import argparse
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
@@ -32,8 +33,8 @@ def check_files(check, run, state_home):
     check.figure(f"{len(lines)} lines in {run.log_file}")
     check.expect(os.path.dirname(run.log_file) == log_folder and os.path.isfile(run.log_file),
                  f"the log at {log_folder}/Log.txt", "no such file")
-    check.expect(any(line.endswith(":Pellatine starting") for line in lines), "a 'Pellatine starting' line",
-                 " | ".join(lines[:5]))
+    check.expect(bool(lines) and re.search(r":Pellatine starting \(version [0-9][0-9.]*\)$", lines[0]) is not None,
+                 "a first line 'Pellatine starting (version ...)'", " | ".join(lines[:5]))
     missing = [line for line in lines if game_checks.MISSING_ASSET in line]
     check.expect(not missing, "every installed asset to load", " | ".join(missing))
     recordings = sorted(os.listdir(os.path.join(log_folder, "Recordings"))) \

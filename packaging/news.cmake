@@ -1,0 +1,93 @@
+# NEWS.md is where each release's notes and date are written. Its first
+# heading must be project()'s version, so a version bump without notes stops
+# the configure; every heading becomes an AppStream <release>, and the newest
+# one's date is the date of the manual pages and the Debian change log.
+#
+# Sets PELLATINE_RELEASE_DATE (YYYY-MM-DD), PELLATINE_RELEASE_DATE_RFC2822 and
+# PELLATINE_APPSTREAM_RELEASES (the <release> elements).
+
+# The RFC 2822 form of an ISO date (Sakamoto's day of the week).
+function(pellatine_rfc2822_date iso out)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" matched "${iso}")
+  math(EXPR year "${CMAKE_MATCH_1}")
+  math(EXPR month "${CMAKE_MATCH_2}")
+  math(EXPR day "${CMAKE_MATCH_3}")
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${year} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${index} month_name)
+  set(${out} "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+function(pellatine_xml_text text out)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  string(REGEX REPLACE "`([^`]*)`" "<code>\\1</code>" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(news_file ${PROJECT_SOURCE_DIR}/NEWS.md)
+if(NOT CMAKE_SCRIPT_MODE_FILE)  # a change to NEWS.md configures again
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${news_file})
+endif()
+file(STRINGS ${news_file} news_lines ENCODING UTF-8)
+
+set(PELLATINE_APPSTREAM_RELEASES "")
+set(PELLATINE_RELEASE_DATE "")
+set(release_open OFF)
+set(item "")
+# Closes the item being gathered (a "- " line and its indented continuation).
+macro(pellatine_news_close_item)
+  if(NOT item STREQUAL "")
+    pellatine_xml_text("${item}" item_xml)
+    string(APPEND PELLATINE_APPSTREAM_RELEASES "          <li>${item_xml}</li>\n")
+    set(item "")
+  endif()
+endmacro()
+macro(pellatine_news_close_release)
+  pellatine_news_close_item()
+  if(release_open)
+    string(APPEND PELLATINE_APPSTREAM_RELEASES "        </ul>\n      </description>\n    </release>\n")
+    set(release_open OFF)
+  endif()
+endmacro()
+
+foreach(line IN LISTS news_lines)
+  if(line MATCHES "^## ([0-9][0-9.]*) — ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
+    pellatine_news_close_release()
+    set(version ${CMAKE_MATCH_1})
+    set(date ${CMAKE_MATCH_2})
+    if(PELLATINE_RELEASE_DATE STREQUAL "")
+      if(NOT version STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "NEWS.md's newest release is ${version}, but project() says ${PROJECT_VERSION}: "
+                            "add a '## ${PROJECT_VERSION} — YYYY-MM-DD' section with its notes at the top of NEWS.md.")
+      endif()
+      set(PELLATINE_RELEASE_DATE ${date})
+    endif()
+    string(APPEND PELLATINE_APPSTREAM_RELEASES
+           "    <release version=\"${version}\" date=\"${date}\">\n      <description>\n        <ul>\n")
+    set(release_open ON)
+  elseif(line MATCHES "^## ")
+    message(FATAL_ERROR "NEWS.md: a release heading is '## VERSION — YYYY-MM-DD', not '${line}'")
+  elseif(release_open AND line MATCHES "^- (.*)$")
+    pellatine_news_close_item()
+    set(item "${CMAKE_MATCH_1}")
+  elseif(release_open AND NOT item STREQUAL "" AND line MATCHES "^  +(.*)$")
+    string(APPEND item " ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+pellatine_news_close_release()
+if(PELLATINE_RELEASE_DATE STREQUAL "")
+  message(FATAL_ERROR "NEWS.md has no '## ${PROJECT_VERSION} — YYYY-MM-DD' section")
+endif()
+string(STRIP "${PELLATINE_APPSTREAM_RELEASES}" PELLATINE_APPSTREAM_RELEASES)
+pellatine_rfc2822_date(${PELLATINE_RELEASE_DATE} PELLATINE_RELEASE_DATE_RFC2822)
