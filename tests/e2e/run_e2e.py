@@ -90,7 +90,7 @@ def run_windows_checks(report, session, scratch, game, assets):
 
     # The unzipped game started from a shortcut whose "Start in" is another folder.
     game_copy = windows_checks.game_folder_beside(scratch, game, assets, "unzipped game")
-    elsewhere = GameRun(session, game_copy, os.path.join(scratch, "elsewhere"), os.path.join(scratch, "runtime-f"),
+    elsewhere = GameRun(session, game_copy, os.path.join(scratch, "elsewhere"), os.path.join(scratch, "runtime-g"),
                         assets=False, log_file=os.path.join(os.path.dirname(game_copy), "Log.txt"), wine=True)
     os.makedirs(elsewhere.runtime_dir)
     start_and_check(report, elsewhere, [
