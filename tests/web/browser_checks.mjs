@@ -205,10 +205,10 @@ try {
 
   // F12, still on the title: the frame as the browser's own download, a PNG
   // named as a desktop screenshot is, pixel for pixel the title.
-  const download = await Promise.all([page.waitForEvent("download", { timeout: 5000 }), page.keyboard.press("F12")])
+  const screenshot = await Promise.all([page.waitForEvent("download", { timeout: 5000 }), page.keyboard.press("F12")])
     .then(([found]) => found, () => null);
-  const downloadName = download ? download.suggestedFilename() : null;
-  const downloadOff = download ? differing(readOurPng(await download.path()), expected) : -1;
+  const downloadName = screenshot ? screenshot.suggestedFilename() : null;
+  const downloadOff = screenshot ? differing(readOurPng(await screenshot.path()), expected) : -1;
   check("screenshot", /^Pellatine \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/.test(downloadName) && downloadOff === 0,
         `F12 downloaded ${JSON.stringify(downloadName)}; ${downloadOff} pixels differ from the native first title frame`);
 
