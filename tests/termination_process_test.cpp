@@ -85,6 +85,15 @@ TEST_F(TerminationTest, EachTerminationSignalEndsTheGameAsClosingItsWindowDoes) 
   }
 }
 
+// The log's stamps (milliseconds) of its lines of flips.
+std::vector<long> FlipStamps() {
+  std::vector<long> stamps;
+  for (const std::string& line : Lines(ReadFile("Log.txt"))) {
+    if (line.find(":flips: ") != std::string::npos) stamps.push_back(std::strtol(line.c_str(), nullptr, 10));
+  }
+  return stamps;
+}
+
 // The pace shows in the log as a line every 60 flips, one a second. After a
 // stop the schedule starts afresh: lines stay at least 56 flips' time apart
 // (a catch-up is at most 4 flips), where a rush would write two at once.
@@ -95,13 +104,14 @@ TEST_F(TerminationTest, StoppedAndContinuedItResumesAtItsPaceWithoutARush) {
   std::this_thread::sleep_for(2500ms);
   game.Signal(SIGCONT);
   std::this_thread::sleep_for(2500ms);
+  // Two lines after the stop, however long a loaded machine (or a sanitized
+  // build) takes to write them.
+  const auto until = std::chrono::steady_clock::now() + 15s;
+  while (FlipStamps().size() < 3 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
   game.Signal(SIGTERM);
   ASSERT_EQ(game.WaitFor(3000ms), 0);
 
-  std::vector<long> stamps;
-  for (const std::string& line : Lines(ReadFile("Log.txt"))) {
-    if (line.find(":flips: ") != std::string::npos) stamps.push_back(std::strtol(line.c_str(), nullptr, 10));
-  }
+  const std::vector<long> stamps = FlipStamps();
   ASSERT_GE(stamps.size(), 3u);
   long longest = 0;
   for (std::size_t i = 1; i < stamps.size(); ++i) {
