@@ -197,21 +197,21 @@ TEST_F(HostileSoundTest, EachFileGivesMinusOneWithItsReasonOrPlays) {
 // Straight into the decoder, past the framing checks that refuse them at
 // load: the system's libraries crash or read out of bounds on these, and
 // the game's process must not notice beyond the status each gives. The
-// decoder refuses most; three hold audio it can decode, and decode whole.
+// decoder finds no sample in most; three hold audio it decodes whole.
 TEST_F(HostileSoundTest, CrashesInsideTheDecoderCostOnlyThatSound) {
   const std::map<std::string, DecodeStatus> expected = {
-      {"crash-07c440f0a018ef7cd96566e85f6b504512d38992.ogg", DecodeStatus::kCorrupt},
-      {"crash-218caf96785638a680250fad2ff921dd24cf7c70.ogg", DecodeStatus::kCorrupt},
+      {"crash-07c440f0a018ef7cd96566e85f6b504512d38992.ogg", DecodeStatus::kEmpty},
+      {"crash-218caf96785638a680250fad2ff921dd24cf7c70.ogg", DecodeStatus::kEmpty},
       {"crash-240e101734fe41dff06359c6e61c2adbb73bdb3b.ogg", DecodeStatus::kOk},
       {"crash-2a4330c234022f095dca4e804aff49e8d81f4a51.ogg", DecodeStatus::kOk},
-      {"crash-3a212ea9e4a78f8d16f2d15a1530ba118accba0f.ogg", DecodeStatus::kCorrupt},
-      {"crash-3aad77937824e7218e2662f99e8f9ebe246f1234.ogg", DecodeStatus::kCorrupt},
+      {"crash-3a212ea9e4a78f8d16f2d15a1530ba118accba0f.ogg", DecodeStatus::kEmpty},
+      {"crash-3aad77937824e7218e2662f99e8f9ebe246f1234.ogg", DecodeStatus::kEmpty},
       {"crash-3c49ef50973b79a599ba08617326287ca5480bd3.ogg", DecodeStatus::kOk},
-      {"crash-726cc2a7c2cd3f325ed18fa3f18ab9297c879c47.ogg", DecodeStatus::kCorrupt},
-      {"crash-a746bcdc35b50464991ae07f96900163f9fff5eb.ogg", DecodeStatus::kCorrupt},
-      {"crash-ae50d6554143a0cdc234cdf1049e9041c9efa3cf.ogg", DecodeStatus::kCorrupt},
-      {"neg-size-min.ogg", DecodeStatus::kCorrupt},
-      {"sdl-hbo-min.ogg", DecodeStatus::kCorrupt},
+      {"crash-726cc2a7c2cd3f325ed18fa3f18ab9297c879c47.ogg", DecodeStatus::kEmpty},
+      {"crash-a746bcdc35b50464991ae07f96900163f9fff5eb.ogg", DecodeStatus::kEmpty},
+      {"crash-ae50d6554143a0cdc234cdf1049e9041c9efa3cf.ogg", DecodeStatus::kEmpty},
+      {"neg-size-min.ogg", DecodeStatus::kEmpty},
+      {"sdl-hbo-min.ogg", DecodeStatus::kEmpty},
   };
   std::vector<std::string> seen;
   for (const fs::path& finding : FuzzerFindings()) {

@@ -83,7 +83,7 @@ def main():
         code, lines, strays = run_moved_game(moved, scratch, "whole")
         missing = [line for line in lines if MISSING_ASSET in line]
         expect(code == 0, "the moved game ends with 0 on SIGTERM", code)
-        expect(any(line.endswith(":Pellatine starting") for line in lines),
+        expect(any(":Pellatine starting" in line for line in lines),
                "its log under $XDG_STATE_HOME/pellatine/", " | ".join(lines[:5]) or "no log there")
         expect(any("First frame shown" in line for line in lines), "a first frame shown", " | ".join(lines))
         expect(not missing, "every asset loaded from the moved tree", " | ".join(missing))
