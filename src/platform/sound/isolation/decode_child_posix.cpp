@@ -19,26 +19,14 @@
 #include <new>
 
 #include "platform/files/prefault.h"
+#include "platform/sound/isolation/decoded_message.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Part : std::uint32_t { kExpect, kSamples, kEnd };
-
-// Heads every message; kSamples is followed by `bytes` of samples, kExpect
-// and kEnd carry their size (expected, total) in `bytes`.
-struct PartHeader {
-  Part part;
-  DecodeStatus status;  // kEnd only
-  std::uint64_t bytes;
-};
-
 // Room made ready for the samples before they arrive, at most.
 constexpr std::uint64_t kMaxPrefaultBytes = std::uint64_t{8} << 20;
-
-// Larger blocks of samples than the decoder hands over are refused.
-constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{1} << 20;
 
 // What the decoder may use besides a whole sound's samples.
 constexpr std::size_t kDecoderOwnMemory = std::size_t{64} << 20;

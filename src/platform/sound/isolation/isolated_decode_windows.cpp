@@ -7,9 +7,9 @@
 // it passes.
 //
 // The file goes to the child in a shared memory section it maps read-only;
-// the samples come back in the messages decode_child_posix.cpp sends (the
-// expected size, each block, the end with the status), checked the same
-// way. The job's memory cap is also watched from inside the child, where
+// the samples come back in the messages of decoded_message.h, as on Linux
+// (the expected size, each block, the end with the status), checked the
+// same way. The job's memory cap is also watched from inside the child, where
 // Wine does not enforce it. The decoding to run is named by its offset in
 // the executable, which
 // is the same image in both processes, so the tests' stand-in decoders run
@@ -32,21 +32,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/sound/isolation/decoded_message.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr wchar_t kChildOption[] = L"--pellatine-decode-child";
 
-enum class Part : std::uint32_t { kExpect, kSamples, kEnd };
-
-struct PartHeader {
-  Part part;
-  DecodeStatus status;  // kEnd only
-  std::uint64_t bytes;
-};
-
-constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{1} << 20;
 // What the child may use besides a whole sound's samples: the program and
 // its libraries as loaded, and the decoder's own work.
 constexpr std::size_t kChildOwnMemory = std::size_t{128} << 20;
