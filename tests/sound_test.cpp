@@ -295,6 +295,40 @@ TEST_F(SoundOutputTest, PauseHoldsSoundsWhereTheyAreAndStoppedOnesStayStopped) {
   EXPECT_GT(samples.size() - spans[2].end, Ms(200));
 }
 
+// Held, the device's thread sleeps: the device writes nothing more than
+// what was already on its way, and the sound then carries on from the
+// sample it had reached, so the tone still sounds for exactly its length.
+// Closing while suspended does not wait for ever on the sleeping thread.
+TEST_F(SoundOutputTest, ASuspendedDeviceWritesNothingAndResumesWhereItStopped) {
+  OpenDevice();
+  const int tone = sound_.Load(kTone, 3);
+  ASSERT_GE(tone, 0);
+  ASSERT_EQ(sound_.Play(tone, kPlayOnce, true), 0);
+  ASSERT_TRUE(PlayFor(150));
+  sound_.PauseAll();
+  sound_.SuspendDevice();
+  const std::size_t suspended_at = FramesWritten();
+  // Long enough for the disk device to write a dozen buffers if it were
+  // awake: a wait for nothing to happen can only be a wait.
+  Wait(150);
+  EXPECT_LE(FramesWritten() - suspended_at, std::size_t{2 * 512}) << "the device kept writing while suspended";
+  sound_.ResumeAll();
+  sound_.ResumeDevice();
+  ASSERT_TRUE(PlayFor(600));
+
+  const std::vector<int16_t> samples = Recording();
+  const std::vector<Span> spans = SoundingSpans(samples);
+  ASSERT_GE(spans.size(), 1u);
+  std::size_t sounding = 0;
+  for (const Span& span : spans) sounding += span.length();
+  EXPECT_NEAR(double(sounding), double(kFixtureFrames), 50.0);
+
+  OpenDevice();
+  sound_.SuspendDevice();
+  sound_.Close();  // would hang here if closing waited on the sleeping thread
+  EXPECT_FALSE(sound_.IsOpen());
+}
+
 // Decoding slowed down by a stand-in decoder: a play of a sound still
 // decoding waits for it and starts from its first sample, and a sound the
 // loader has not reached yet is decoded at once by the one who plays it,

@@ -256,8 +256,10 @@ class SdlHost final : public Host {
     if (hold.on_hold) hold.on_hold();
     LogLine("window inactive: holding the game");
     SDL_Event event;
+    // Asleep until an event comes: a request to end wakes it too (see
+    // termination_).
     while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
-      if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
+      if (SDL_WaitEvent(&event)) Handle(event);
     }
     if (hold.on_resume) hold.on_resume();
     pacer_.Restart();
@@ -267,7 +269,13 @@ class SdlHost final : public Host {
                                        : "window active again");
   }
 
-  TerminationWatch termination_;  // for as long as the window may be open
+  // For as long as the window may be open. A request to end posts an event,
+  // so a game held asleep in WhileInactive wakes to end.
+  TerminationWatch termination_{[] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  }};
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPresenter> presenter_;
   bool video_started_ = false;

@@ -243,7 +243,17 @@ void SetWindowCaption(const char* text) {
 int ProcessMessages() {
   Platform& p = P();
   if (!p.open || p.closed) return -1;
-  if (!p.host->Pump(p.keys, {[&p] { p.sound.PauseAll(); }, [&p] { p.sound.ResumeAll(); }})) {
+  // Held, the sounds pause and the device's thread sleeps until the game
+  // resumes.
+  const HoldHooks hold{[&p] {
+                         p.sound.PauseAll();
+                         p.sound.SuspendDevice();
+                       },
+                       [&p] {
+                         p.sound.ResumeAll();
+                         p.sound.ResumeDevice();
+                       }};
+  if (!p.host->Pump(p.keys, hold)) {
     p.closed = true;
     return -1;
   }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 // While one of these lives, those signals are caught (and SDL is told to
 // leave them alone); before and after, they do what they did before. A
@@ -13,12 +15,20 @@
 // microseconds apart); a different request, or the same one once the grace
 // period has passed, ends the program at once, in case the orderly end the
 // first one began is stuck.
+//
+// `wake`, when given, is called soon after each request, on a thread of the
+// watch's own (never inside a signal handler): a program asleep until its
+// next event uses it to wake up and see the request.
 class TerminationWatch {
  public:
-  TerminationWatch();
+  explicit TerminationWatch(std::function<void()> wake = {});
   ~TerminationWatch();
   TerminationWatch(const TerminationWatch&) = delete;
   TerminationWatch& operator=(const TerminationWatch&) = delete;
+
+ private:
+  struct Waker;
+  std::unique_ptr<Waker> waker_;
 };
 
 // How long a repeat of the first request counts as that same request.

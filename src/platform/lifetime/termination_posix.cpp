@@ -1,16 +1,21 @@
 // Catching the termination signals on POSIX systems. The handler only
-// stores the signal's number and when it came; everything else happens in
-// the frame loop. A later request that must end the program at once (see
+// stores the signal's number and when it came, and writes a byte to the
+// waker's pipe; everything else happens in the frame loop. A later request that must end the program at once (see
 // EndsAtOnce) gets the signal's own default action, from the handler.
 #include "platform/lifetime/termination.h"
 
 #include <SDL_hints.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -19,6 +24,8 @@ constexpr std::array<int, 3> kWatchedSignals = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t requested_signal = 0;
 // When the first request came, on the monotonic clock, in milliseconds.
 volatile std::int64_t first_request_ms = 0;
+// The write end of the waker's pipe, -1 when there is no waker.
+volatile sig_atomic_t wake_pipe = -1;
 
 // Each watched signal's handling before the watch began, to put back after.
 std::array<struct sigaction, kWatchedSignals.size()>& Previous() {
@@ -39,6 +46,11 @@ extern "C" void NoteTermination(int signal) {
   if (requested_signal == 0) {
     first_request_ms = now;
     requested_signal = signal;
+    if (wake_pipe >= 0) {
+      const char request = 'r';
+      // Full means a wake-up is already on its way.
+      [[maybe_unused]] const auto written = ::write(wake_pipe, &request, 1);
+    }
   } else if (EndsAtOnce(requested_signal, signal, now - first_request_ms)) {
     // Blocked while this handler runs, the signal raised here is delivered
     // as it returns, with its default action: the program ends.
@@ -53,7 +65,61 @@ extern "C" void NoteTermination(int signal) {
 
 }  // namespace
 
-TerminationWatch::TerminationWatch() {
+// A thread asleep on the pipe's read end calls `wake` for each byte, until
+// told to stop (with a byte too: a child forked meanwhile may hold the write
+// end open). It takes no signals itself, so they go to the threads that can
+// be interrupted by them.
+struct TerminationWatch::Waker {
+  int read_end = -1;
+  int write_end = -1;
+  std::atomic<bool> stopping{false};
+  std::thread thread;
+
+  explicit Waker(std::function<void()> wake) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    read_end = ends[0];
+    write_end = ends[1];
+    ::fcntl(write_end, F_SETFL, O_NONBLOCK);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t before;
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);  // the new thread starts with this mask
+    thread = std::thread([this, wake = std::move(wake)] {
+      char byte = 0;
+      for (;;) {
+        const auto got = ::read(read_end, &byte, 1);
+        if (got == 1) {
+          if (stopping) break;
+          wake();
+        } else if (got == 0 || errno != EINTR) {
+          break;
+        }
+      }
+    });
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+
+  ~Waker() {
+    stopping = true;
+    const char stop = 's';
+    if (write_end >= 0 && ::write(write_end, &stop, 1) == 1) {
+      thread.join();
+      ::close(read_end);
+    } else if (thread.joinable()) {
+      thread.detach();  // cannot be told to stop: it ends with the program
+    }
+    if (write_end >= 0) ::close(write_end);
+  }
+  Waker(const Waker&) = delete;
+  Waker& operator=(const Waker&) = delete;
+};
+
+TerminationWatch::TerminationWatch(std::function<void()> wake) {
+  if (wake) {
+    waker_ = std::make_unique<Waker>(std::move(wake));
+    wake_pipe = waker_->write_end;
+  }
   // SDL would otherwise turn SIGINT and SIGTERM into quit events, which a
   // headless run never reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -70,6 +136,8 @@ TerminationWatch::TerminationWatch() {
 
 TerminationWatch::~TerminationWatch() {
   for (std::size_t i = 0; i < kWatchedSignals.size(); ++i) sigaction(kWatchedSignals[i], &Previous()[i], nullptr);
+  wake_pipe = -1;
+  waker_.reset();
 }
 
 int TerminationSignal() { return requested_signal; }

@@ -2,7 +2,9 @@
 // tab ends the game with the page, so there is nothing to catch.
 #include "platform/lifetime/termination.h"
 
-TerminationWatch::TerminationWatch() = default;
+struct TerminationWatch::Waker {};
+
+TerminationWatch::TerminationWatch(std::function<void()>) {}
 TerminationWatch::~TerminationWatch() = default;
 
 int TerminationSignal() { return 0; }

@@ -11,11 +11,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace {
 
 std::atomic<int> requested_signal{0};
 std::atomic<ULONGLONG> first_request_ms{0};
+// The watch's `wake`, called from the handler: it runs on a thread of its own.
+std::atomic<std::function<void()>*> wake_on_request{nullptr};
 
 // The C runtime's numbers for the same requests, so messages read alike on
 // every system.
@@ -42,6 +46,7 @@ BOOL WINAPI NoteTermination(DWORD control) {
     return EndsAtOnce(first, signal, since_first) ? FALSE : TRUE;
   }
   first_request_ms = now;
+  if (std::function<void()>* wake = wake_on_request.load(); wake != nullptr && *wake) (*wake)();
   if (control == CTRL_CLOSE_EVENT) {
     // Windows ends the process once this returns; give the frame loop a
     // moment to finish the way closing the window does.
@@ -52,14 +57,23 @@ BOOL WINAPI NoteTermination(DWORD control) {
 
 }  // namespace
 
-TerminationWatch::TerminationWatch() {
+struct TerminationWatch::Waker {
+  std::function<void()> wake;
+};
+
+TerminationWatch::TerminationWatch(std::function<void()> wake)
+    : waker_(std::make_unique<Waker>(Waker{std::move(wake)})) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   requested_signal = 0;
   first_request_ms = 0;
+  wake_on_request = &waker_->wake;
   SetConsoleCtrlHandler(NoteTermination, TRUE);
 }
 
-TerminationWatch::~TerminationWatch() { SetConsoleCtrlHandler(NoteTermination, FALSE); }
+TerminationWatch::~TerminationWatch() {
+  SetConsoleCtrlHandler(NoteTermination, FALSE);
+  wake_on_request = nullptr;
+}
 
 int TerminationSignal() { return requested_signal; }
 

@@ -76,6 +76,18 @@ struct Sound {
   int next_buffer = 0;
 };
 
+// The mixer does not say which device it opened; it is the only playback
+// device this program opens, so the one open device is it. 0 if none is.
+SDL_AudioDeviceID OpenPlaybackDevice() {
+  // SDL numbers devices from 1 (kept for its older interface) in the order
+  // they are opened, reusing freed numbers.
+  constexpr SDL_AudioDeviceID kMostDevices = 16;
+  for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  }
+  return 0;
+}
+
 }  // namespace
 
 struct SoundSystem::Impl {
@@ -83,6 +95,8 @@ struct SoundSystem::Impl {
   bool mixer_started = false;  // Mix_Init
   bool device_open = false;    // Mix_OpenAudioDevice
   bool paused = false;
+  SDL_AudioDeviceID device_id = 0;  // the mixer's, found once it is open
+  bool device_suspended = false;
   int channels_used = 0;
   DeviceFormat format;
   SoundDecoder decoder;
@@ -270,6 +284,7 @@ bool SoundSystem::Open() {
   }
   s.device_open = true;
   s.paused = false;
+  s.device_id = OpenPlaybackDevice();
   s.channels_used = 0;
 
   int rate = 0;
@@ -354,8 +369,27 @@ void SoundSystem::ResumeAll() {
   Mix_Resume(-1);
 }
 
+void SoundSystem::SuspendDevice() {
+  Impl& s = *impl_;
+  if (!s.device_open || s.device_suspended || s.device_id == 0) return;
+  // Holding the device's lock keeps its thread waiting on it: the lock the
+  // thread takes around each buffer's mixing. (Where the browser drives the
+  // mixing itself, there is no such thread and the lock does nothing.)
+  SDL_LockAudioDevice(s.device_id);
+  s.device_suspended = true;
+}
+
+void SoundSystem::ResumeDevice() {
+  Impl& s = *impl_;
+  if (!s.device_suspended) return;
+  s.device_suspended = false;
+  SDL_UnlockAudioDevice(s.device_id);
+}
+
 void SoundSystem::Close() {
   Impl& s = *impl_;
+  // Closing waits for the device's thread, which must not wait on us.
+  ResumeDevice();
   s.StopLoader();
   if (s.device_open) {
     Mix_HaltChannel(-1);
@@ -366,6 +400,7 @@ void SoundSystem::Close() {
   s.sounds.clear();
   s.channels_used = 0;
   s.paused = false;
+  s.device_id = 0;
   if (s.mixer_started) {
     Mix_Quit();
     s.mixer_started = false;

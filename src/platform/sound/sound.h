@@ -70,6 +70,13 @@ class SoundSystem {
   void PauseAll();
   void ResumeAll();
 
+  // While suspended the device's thread sleeps: it mixes and writes nothing,
+  // so a held game costs nothing, and each sound carries on from the very
+  // sample it had reached once resumed. A paused device would go on filling
+  // silence every buffer. Close resumes first.
+  void SuspendDevice();
+  void ResumeDevice();
+
   // Stops any decoding, frees every sound and closes the device.
   void Close();
 
