@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -335,13 +336,15 @@ TEST_F(SoundOutputTest, ASuspendedDeviceWritesNothingAndResumesWhereItStopped) {
 // without waiting behind the slow one.
 TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   std::atomic<int> decodes{0};
-  std::atomic<bool> noise_started{false};
+  // A promise rather than std::atomic's wait: MinGW's GCC 12 can miss that
+  // wait's wake-up, and the test then hangs under Wine.
+  std::promise<void> noise_started;
+  std::future<void> noise_under_way = noise_started.get_future();
   SoundSystem slow([&decodes, &noise_started](const DecodeRequest& request, std::vector<std::uint8_t>& pcm) {
     // The first decode (the noise, on the loader thread) says it started,
     // then takes 1.5 s.
     if (decodes++ == 0) {
-      noise_started = true;
-      noise_started.notify_all();
+      noise_started.set_value();
       Wait(1500);
     }
     return DecodeIsolated(request, pcm);
@@ -351,7 +354,8 @@ TEST_F(SoundOutputTest, APlayOfASoundStillDecodingWaitsForItAndIsNotLost) {
   const int tone = slow.Load(kTone, 3);
   ASSERT_EQ(noise, 0);
   ASSERT_EQ(tone, 1);
-  noise_started.wait(false);  // the loader is into the noise
+  ASSERT_EQ(noise_under_way.wait_for(std::chrono::seconds(30)),
+            std::future_status::ready);  // the loader is into the noise
   ASSERT_EQ(slow.Play(tone, kPlayOnce, true), 0);
   ASSERT_EQ(slow.Play(noise, kPlayOnce, true), 0);
   ASSERT_TRUE(PlayFor(500));
