@@ -97,11 +97,20 @@ def judge_full_screen(check, run):
     size = wait_window_size(run, (screen_width, screen_height))
     check.figure(f"F11: window {size[0]}x{size[1]} on a {screen_width}x{screen_height} screen")
     check.require(size == (screen_width, screen_height), "the window covering the screen", f"{size}")
-    full = stable_frame(run)
-    check.picture("full screen", full)
+    # The picture is judged once it has settled into the scaled frame, or when the time is up: under
+    # Wine the new size can reach the game a while after the window has it, and until the game has
+    # drawn again the screen shows what was there before.
     x0, y0 = (screen_width - WIDTH * scale) // 2, (screen_height - HEIGHT * scale) // 2
-    picture = crop(full, x0, y0, WIDTH * scale, HEIGHT * scale)
-    differing = screen.differences(picture, scaled(windowed, scale))
+    expected = scaled(windowed, scale)
+    deadline = time.monotonic() + allowance(5)
+    while True:
+        full = stable_frame(run)
+        picture = crop(full, x0, y0, WIDTH * scale, HEIGHT * scale)
+        differing = screen.differences(picture, expected)
+        if differing == 0 or time.monotonic() >= deadline:
+            break
+        time.sleep(0.2)
+    check.picture("full screen", full)
     check.figure(f"picture x{scale} at ({x0}, {y0}): {differing} pixels differ from the window's frame x{scale}")
     check.expect(differing == 0, f"the window's frame scaled x{scale}, pixel for pixel", f"{differing} differ")
     border = screen.non_black(full) - screen.non_black(picture)
