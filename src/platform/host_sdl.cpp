@@ -227,6 +227,11 @@ class SdlHost final : public Host {
     }
   }
 
+  static bool WaitsForEveryEvent() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+  }
+
   // F11 (full screen) and F12 (screenshot) are the player's, not the game's:
   // the game never sees them as keys.
   static bool IsComfortKey(SDL_Scancode scancode) {
@@ -257,9 +262,14 @@ class SdlHost final : public Host {
     LogLine("window inactive: holding the game");
     SDL_Event event;
     // Asleep until an event comes: a request to end wakes it too (see
-    // termination_).
+    // termination_). Only where the driver's wait is known to return for
+    // every event, X11's (all of them come over the display connection).
+    // Windows' returns for posted messages alone, so a focus or activation
+    // change (sent, not posted) could sit unseen: there, and elsewhere, it
+    // looks again every 100 ms.
+    const int wait_ms = WaitsForEveryEvent() ? -1 : 100;
     while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
-      if (SDL_WaitEvent(&event)) Handle(event);
+      if (SDL_WaitEventTimeout(&event, wait_ms)) Handle(event);
     }
     if (hold.on_resume) hold.on_resume();
     pacer_.Restart();

@@ -134,7 +134,7 @@ def check_screenshot(check, run, pictures_folder, logged_folder=None):
     check.picture("shown", shown)
     pattern = os.path.join(pictures_folder, "Pellatine", "Pellatine *.png")
     earlier = set(glob.glob(pattern))
-    run.session.run(["xdotool", "key", "F12"], check=True)
+    press_f12(check, run)
     deadline = time.monotonic() + allowance(5)
     saved = []
     while not saved and time.monotonic() < deadline:
@@ -145,6 +145,24 @@ def check_screenshot(check, run, pictures_folder, logged_folder=None):
     finally:
         for path in saved:
             os.remove(path)
+        if not check.passed:
+            attach_log(check, run)
+
+
+def press_f12(check, run):
+    """Presses F12 until the game's log says it took it (a screenshot saved, or why not), as
+    press_f11 does F11, for the same reason: under Wine a key pressed just as the window is activated
+    can be lost before the game sees it."""
+    for attempt in (1, 2):
+        before = run.log_text().count(":screenshot ")
+        run.session.run(["xdotool", "key", "F12"], check=True)
+        deadline = time.monotonic() + allowance(2)
+        while run.log_text().count(":screenshot ") == before and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if run.log_text().count(":screenshot ") > before:
+            return
+        check.figure(f"F12 press {attempt}: no screenshot line in the game's log")
+        run.activate()
 
 
 def judge_screenshot(check, run, shown, saved, logged_folder):
