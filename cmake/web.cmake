@@ -15,13 +15,13 @@ target_link_libraries(pellatine_vorbisfile INTERFACE Vorbis::vorbisfile)
 set(PELLATINE_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(PELLATINE_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 
-# Makes `target` the page: its blocking loop runs under ASYNCIFY (each wait
-# returns to the browser), Vorlane/ is preloaded into the in-memory file
-# system, and SDL's audio gets the helpers it needs to start on a key press.
+# Makes `target` the page: the browser's frame callbacks run its ticks (see
+# src/platform/window/tick_driver_web.cpp), Vorlane/ is preloaded into the
+# in-memory file system, and SDL's audio gets the helpers it needs to start
+# on a key press.
 function(pellatine_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
-    -sASYNCIFY
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH
     -sMINIFY_HTML=0

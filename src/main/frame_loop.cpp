@@ -1,7 +1,7 @@
-// The program's only loop. Every scene routine ends with a flip of its own
-// and the loop flips again, so a scene tick waits for two refreshes of the
-// 60 Hz clock: the game runs at 30 ticks per second. The reset tick and
-// unused scene codes flip once.
+// The program's only loop (the platform repeats the tick: see RunTicks).
+// Every scene routine ends with a flip of its own and the tick flips again,
+// so a scene tick waits for two refreshes of the 60 Hz clock: the game runs
+// at 30 ticks per second. The reset tick and unused scene codes flip once.
 #include "main/frame_loop.h"
 
 #include "game_state/game_state.h"
@@ -59,8 +59,6 @@ bool RunTick() {
 
 int RunGame() {
   StartUp();
-  while (RunTick()) {
-  }
-  ShutdownPlatform();
+  RunTicks(RunTick, ShutdownPlatform);
   return 0;
 }

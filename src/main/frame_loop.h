@@ -15,5 +15,6 @@ bool RunTick();
 // Runs the routine the scene code selects; codes without one do nothing.
 void DispatchScene();
 
-// Start-up, ticks until the window is closed, shutdown. Returns the exit code.
+// Start-up, ticks until the window is closed, shutdown. Returns the exit
+// code; in the browser, as soon as the ticks are under way (see RunTicks).
 int RunGame();

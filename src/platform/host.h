@@ -36,6 +36,12 @@ class Host {
   // active again or closed. False once the window has been closed.
   virtual bool Pump(KeyboardState& keys, const HoldHooks& hold) = 0;
 
+  // For a frame loop that must not block (the browser's): handles pending
+  // events and says whether the next tick is due now, holding the game
+  // (between `hold`'s calls) while the window is inactive, without waiting.
+  // Once this has been called, Pump no longer holds. True when closed.
+  virtual bool TickDue(const HoldHooks&) { return true; }
+
   // Shows `screen` (when `changed`, or when the window needs repainting)
   // and waits for the next refresh.
   virtual void Present(const PixelBuffer& screen, bool changed) = 0;

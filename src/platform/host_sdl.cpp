@@ -1,6 +1,7 @@
 // The real window: an SDL window whose surface shows our back screen 1:1,
 // keyboard events turned into held keys, the hold while the window is
-// inactive, and flips paced to a steady 60 Hz clock.
+// inactive, and flips paced to a steady 60 Hz clock (waited for here, or by
+// a frame loop that asks TickDue, in the browser).
 #define SDL_MAIN_HANDLED  // the game keeps its own plain main()
 #include <SDL.h>
 
@@ -92,7 +93,7 @@ class SdlHost final : public Host {
     if (log_presents_) LogLine("read " + MicrosecondStamp(read_at_));
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
-    if (!closed_ && !Active() && !WindowDestroyedElsewhere()) WhileInactive(hold);
+    if (!closed_ && !Active() && !driven_ && !WindowDestroyedElsewhere()) WhileInactive(hold);
     if (!closed_ && WindowDestroyedElsewhere()) {
       LogError("the game's window was destroyed by another program; the game ends");
       closed_ = true;
@@ -103,6 +104,28 @@ class SdlHost final : public Host {
     pressed_ = {};
     controllers_.AddHeldKeys(keys);
     return !closed_;
+  }
+
+  bool TickDue(const HoldHooks& hold) override {
+    if (!driven_) {
+      driven_ = true;
+      hold_ = hold;
+      // A hidden page gets no more frame callbacks: its sounds pause the
+      // moment it goes, not when it comes back.
+      SDL_AddEventWatch(HoldAtOnce, this);
+    }
+    SDL_Event event;
+    while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+    if (closed_ || WindowDestroyedElsewhere()) return true;
+    if (!Active()) {
+      StartHold(hold);
+      return false;
+    }
+    if (holding_) EndHold(hold);
+    // Due in the frame callback nearest the deadline of its first flip.
+    const auto now = FramePacer::Clock::now();
+    const auto deadline = pacer_.UpcomingDeadline(now);
+    return !deadline || *deadline - now <= FramePacer::kRefreshPeriod / 2;
   }
 
   void Present(const PixelBuffer& screen, bool changed) override {
@@ -135,6 +158,8 @@ class SdlHost final : public Host {
   }
 
   void Close() override {
+    if (driven_) SDL_DelEventWatch(HoldAtOnce, this);
+    driven_ = false;
     controllers_.Close();
     presenter_.reset();
     if (window_) {
@@ -258,8 +283,7 @@ class SdlHost final : public Host {
   // The game stands still while the window is in the background or
   // minimised; sounds pause with it and the clock starts afresh afterwards.
   void WhileInactive(const HoldHooks& hold) {
-    if (hold.on_hold) hold.on_hold();
-    LogLine("window inactive: holding the game");
+    StartHold(hold);
     SDL_Event event;
     // Asleep until an event comes: a request to end wakes it too (see
     // termination_). Only where the driver's wait is known to return for
@@ -271,12 +295,36 @@ class SdlHost final : public Host {
     while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
       if (SDL_WaitEventTimeout(&event, wait_ms)) Handle(event);
     }
+    EndHold(hold);
+  }
+
+  void StartHold(const HoldHooks& hold) {
+    if (holding_) return;
+    holding_ = true;
+    if (hold.on_hold) hold.on_hold();
+    LogLine("window inactive: holding the game");
+  }
+
+  void EndHold(const HoldHooks& hold) {
+    holding_ = false;
     if (hold.on_resume) hold.on_resume();
     pacer_.Restart();
     repaint_ = true;
     LogLine(closed_                    ? "window closed while inactive"
             : TerminationSignal() != 0 ? "asked to end while inactive"
                                        : "window active again");
+  }
+
+  // Sees each event as it is queued (in the browser, from the page's own
+  // event handlers, between frames).
+  static int HoldAtOnce(void* host, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    const Uint8 what = event->window.event;
+    if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED) {
+      auto* self = static_cast<SdlHost*>(host);
+      self->StartHold(self->hold_);
+    }
+    return 0;
   }
 
   // For as long as the window may be open. A request to end posts an event,
@@ -307,6 +355,11 @@ class SdlHost final : public Host {
   FramePacer::Clock::time_point read_at_{};
   bool first_flip_of_tick_ = false;
   bool log_presents_ = false;
+  // Driven by a frame loop that asks TickDue (the browser's), which holds
+  // the game itself, with these hooks, without waiting.
+  bool driven_ = false;
+  HoldHooks hold_;
+  bool holding_ = false;
 };
 
 }  // namespace

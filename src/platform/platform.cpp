@@ -27,6 +27,7 @@
 #include "platform/recording/recording_session.h"
 #include "platform/sound/isolation/decode_launcher.h"
 #include "platform/sound/sound.h"
+#include "platform/tick_due.h"
 
 namespace {
 
@@ -62,6 +63,19 @@ struct Platform {
 Platform& P() {
   static Platform platform;
   return platform;
+}
+
+// Held, the sounds pause and the device's thread sleeps until the game
+// resumes.
+HoldHooks SoundHold(Platform& p) {
+  return {[&p] {
+            p.sound.PauseAll();
+            p.sound.SuspendDevice();
+          },
+          [&p] {
+            p.sound.ResumeAll();
+            p.sound.ResumeDevice();
+          }};
 }
 
 // The next host to open, when a test or replay asked for a headless one.
@@ -243,17 +257,7 @@ void SetWindowCaption(const char* text) {
 int ProcessMessages() {
   Platform& p = P();
   if (!p.open || p.closed) return -1;
-  // Held, the sounds pause and the device's thread sleeps until the game
-  // resumes.
-  const HoldHooks hold{[&p] {
-                         p.sound.PauseAll();
-                         p.sound.SuspendDevice();
-                       },
-                       [&p] {
-                         p.sound.ResumeAll();
-                         p.sound.ResumeDevice();
-                       }};
-  if (!p.host->Pump(p.keys, hold)) {
+  if (!p.host->Pump(p.keys, SoundHold(p))) {
     p.closed = true;
     return -1;
   }
@@ -273,6 +277,12 @@ int ProcessMessages() {
     return -1;
   }
   return 0;
+}
+
+bool TickDue() {
+  Platform& p = P();
+  if (!p.open || p.closed) return true;
+  return p.host->TickDue(SoundHold(p));
 }
 
 void ClearDrawTarget() {

@@ -31,6 +31,13 @@ int InitPlatform();
 // Shuts everything down: window, audio, images, the instance lock.
 void ShutdownPlatform();
 
+// Runs `tick` until it returns false, then `after_last`. On the desktop a
+// plain loop, whose flips wait for the 60 Hz clock. In the browser, whose
+// only thread must never block, one call per browser frame in which a tick
+// is due (none while the page is hidden or without focus): this then
+// returns before the first tick, and the page runs on.
+void RunTicks(bool (*tick)(), void (*after_last)());
+
 // Directs drawing to the off-screen back screen that only Flip shows.
 inline constexpr int kDrawTargetBackScreen = -2;
 void SetDrawTarget(int target);

@@ -1,6 +1,6 @@
 // Sleeping until a moment on the steady clock. In a browser the page must
-// keep running while the game waits, so there the wait hands control back
-// to the browser instead of blocking its only thread.
+// keep running, so there nothing waits: the browser's frame callbacks run
+// each tick when it is due instead (see tick_driver_web.cpp).
 #pragma once
 
 #include <chrono>
