@@ -22,6 +22,8 @@ set(PELLATINE_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 function(pellatine_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
+    # The optimiser's smallest (after the build's -Os): 8 KB less to download.
+    -Oz
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH
     -sMINIFY_HTML=0
