@@ -246,6 +246,25 @@ try {
     }, () => {
       Object.defineProperty(document, "hidden", { value: false, configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
+    }],
+    // As a real hidden tab: the browser stops calling back for frames, so
+    // the game cannot wait for its next tick to notice.
+    ["hidden tab, no frames", async () => {
+      window.framesHeldBack = [];
+      window.realRequestAnimationFrame = window.requestAnimationFrame;
+      window.requestAnimationFrame = (callback) => window.framesHeldBack.push(callback);
+      // The frame the game has already asked for still comes; hidden once it asks for the next.
+      await new Promise((resolve) => {
+        const asked = () => (window.framesHeldBack.length > 0 ? resolve() : setTimeout(asked, 5));
+        asked();
+      });
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, () => {
+      Object.defineProperty(document, "hidden", { value: false, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      window.requestAnimationFrame = window.realRequestAnimationFrame;
+      for (const callback of window.framesHeldBack) window.requestAnimationFrame(callback);
     }]]) {
     // The battle music loops all the while: silent while away, heard again after.
     // The game notices at its next tick and the mixer stops at its next buffer:
