@@ -3,6 +3,7 @@
 // (drawing, images, text, sound, random numbers) is shared.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class Host {
   // (between `hold`'s calls) while the window is inactive, without waiting.
   // Once this has been called, Pump no longer holds. True when closed.
   virtual bool TickDue(const HoldHooks&) { return true; }
+
+  // How long from now until TickDue should be asked again: until the next
+  // tick is due, or, while the game is held, a while.
+  virtual std::chrono::milliseconds UntilTickDue() const { return std::chrono::milliseconds::zero(); }
 
   // Shows `screen` (when `changed`, or when the window needs repainting)
   // and waits for the next refresh.

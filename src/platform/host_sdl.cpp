@@ -110,8 +110,8 @@ class SdlHost final : public Host {
     if (!driven_) {
       driven_ = true;
       hold_ = hold;
-      // A hidden page gets no more frame callbacks: its sounds pause the
-      // moment it goes, not when it comes back.
+      // A hidden page's timers are slowed to one a second and less: its
+      // sounds pause the moment it goes, not at its next call.
       SDL_AddEventWatch(HoldAtOnce, this);
     }
     SDL_Event event;
@@ -122,10 +122,17 @@ class SdlHost final : public Host {
       return false;
     }
     if (holding_) EndHold(hold);
-    // Due in the frame callback nearest the deadline of its first flip.
+    return UntilTickDue() == std::chrono::milliseconds::zero();
+  }
+
+  std::chrono::milliseconds UntilTickDue() const override {
+    // Held: looked at again every so often (the page's events are queued
+    // meanwhile).
+    if (holding_) return kHeldLook;
+    // As Pump would wait: until just in time for the tick's first flip.
     const auto now = FramePacer::Clock::now();
-    const auto deadline = pacer_.UpcomingDeadline(now);
-    return !deadline || *deadline - now <= FramePacer::kRefreshPeriod / 2;
+    const auto left = key_reads_.ReadTime(pacer_.UpcomingDeadline(now), now) - now;
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds::zero());
   }
 
   void Present(const PixelBuffer& screen, bool changed) override {
@@ -315,8 +322,10 @@ class SdlHost final : public Host {
                                        : "window active again");
   }
 
+  static constexpr std::chrono::milliseconds kHeldLook{100};
+
   // Sees each event as it is queued (in the browser, from the page's own
-  // event handlers, between frames).
+  // event handlers, between calls).
   static int HoldAtOnce(void* host, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT) return 0;
     const Uint8 what = event->window.event;

@@ -285,6 +285,12 @@ bool TickDue() {
   return p.host->TickDue(SoundHold(p));
 }
 
+int MillisecondsUntilTickDue() {
+  Platform& p = P();
+  if (!p.open || p.closed) return 0;
+  return static_cast<int>(p.host->UntilTickDue().count());
+}
+
 void ClearDrawTarget() {
   Platform& p = P();
   p.back_screen.Clear();

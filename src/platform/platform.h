@@ -33,9 +33,9 @@ void ShutdownPlatform();
 
 // Runs `tick` until it returns false, then `after_last`. On the desktop a
 // plain loop, whose flips wait for the 60 Hz clock. In the browser, whose
-// only thread must never block, one call per browser frame in which a tick
-// is due (none while the page is hidden or without focus): this then
-// returns before the first tick, and the page runs on.
+// only thread must never block, each tick from a timer set for when it is
+// due (none while the page is hidden or without focus): this then returns
+// before the first tick, and the page runs on.
 void RunTicks(bool (*tick)(), void (*after_last)());
 
 // Directs drawing to the off-screen back screen that only Flip shows.

@@ -247,24 +247,24 @@ try {
       Object.defineProperty(document, "hidden", { value: false, configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
     }],
-    // As a real hidden tab: the browser stops calling back for frames, so
-    // the game cannot wait for its next tick to notice.
-    ["hidden tab, no frames", async () => {
-      window.framesHeldBack = [];
-      window.realRequestAnimationFrame = window.requestAnimationFrame;
-      window.requestAnimationFrame = (callback) => window.framesHeldBack.push(callback);
-      // The frame the game has already asked for still comes; hidden once it asks for the next.
+    // As a real hidden tab, whose timers the browser runs once a second at
+    // most: the game cannot wait for its next tick to notice.
+    ["hidden tab, timers held back", async () => {
+      window.timersHeldBack = [];
+      window.realSetTimeout = window.setTimeout;
+      window.setTimeout = (callback, ms, ...rest) => window.timersHeldBack.push(() => callback(...rest));
+      // The timer the game has already set still runs; hidden once it sets the next.
       await new Promise((resolve) => {
-        const asked = () => (window.framesHeldBack.length > 0 ? resolve() : setTimeout(asked, 5));
-        asked();
+        const set = () => (window.timersHeldBack.length > 0 ? resolve() : window.realSetTimeout(set, 5));
+        set();
       });
       Object.defineProperty(document, "hidden", { value: true, configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
     }, () => {
       Object.defineProperty(document, "hidden", { value: false, configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
-      window.requestAnimationFrame = window.realRequestAnimationFrame;
-      for (const callback of window.framesHeldBack) window.requestAnimationFrame(callback);
+      window.setTimeout = window.realSetTimeout;
+      for (const callback of window.timersHeldBack) window.setTimeout(callback, 0);
     }]]) {
     // The battle music loops all the while: silent while away, heard again after.
     // The game notices at its next tick and the mixer stops at its next buffer:

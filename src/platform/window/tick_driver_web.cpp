@@ -1,10 +1,15 @@
 // The browser's frame loop: the page's only thread must never block, so
-// instead of a loop whose flips sleep, the browser calls back once per
-// frame it draws (requestAnimationFrame), and a tick runs in the callbacks
-// where one is due (TickDue: on the 60 Hz clock, a tick every second
-// refresh; none while the page is hidden or without focus). Its flips do
-// not wait: the picture goes into the canvas, and the browser shows it with
-// the frame it is drawing. A hidden page gets no callbacks at all.
+// instead of a loop whose flips sleep, the loop is a browser timer that
+// runs a tick when one is due (TickDue: on the 60 Hz clock, a tick every
+// second refresh, its keys read just in time for its first flip, as the
+// desktop reads them; none while the page is hidden or without focus) and
+// sets itself again for when the next is due. The flips do not wait: the
+// picture goes into the canvas at once, and the browser shows it with the
+// next frame it draws.
+//
+// A timer rather than the browser's frame callbacks (requestAnimationFrame):
+// those come at every refresh, twice per tick, and in headless Chromium
+// without a GPU the page's frame work on each cost about 7 % of a core.
 #include <emscripten.h>
 
 #include "platform/platform.h"
@@ -15,11 +20,12 @@ namespace {
 bool (*game_tick)() = nullptr;
 void (*game_after_last)() = nullptr;
 
-void OnBrowserFrame() {
-  if (!TickDue()) return;
-  if (game_tick()) return;
-  emscripten_cancel_main_loop();
-  game_after_last();
+void OnTimer(void*) {
+  if (TickDue() && !game_tick()) {
+    game_after_last();
+    return;
+  }
+  emscripten_async_call(OnTimer, nullptr, MillisecondsUntilTickDue());
 }
 
 }  // namespace
@@ -27,6 +33,6 @@ void OnBrowserFrame() {
 void RunTicks(bool (*tick)(), void (*after_last)()) {
   game_tick = tick;
   game_after_last = after_last;
-  // 0 frames per second: at the browser's own refresh. Returns at once.
-  emscripten_set_main_loop(OnBrowserFrame, 0, 0);
+  // Returns at once: the first call comes as soon as the page is free.
+  emscripten_async_call(OnTimer, nullptr, 0);
 }
