@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/drawing/back_screen.h"
+#include "platform/window/page_canvas.h"
 #include "platform/window/screen_fit.h"
 #include "platform/window/window_manager.h"
 
@@ -67,6 +68,9 @@ bool WindowPresenter::OpenVsyncRenderer() {
 }
 
 void WindowPresenter::Upload(const PixelBuffer& screen) {
+  // In a browser, 1:1 in its canvas (full screen scales through the surface).
+  on_page_canvas_ = !texture_ && !full_screen_ && UploadToPageCanvas(screen);
+  if (on_page_canvas_) return;
   if (!texture_) {
     CopyToWindowSurface(screen);
     return;
@@ -77,7 +81,9 @@ void WindowPresenter::Upload(const PixelBuffer& screen) {
 }
 
 void WindowPresenter::Show() {
-  if (renderer_) {
+  if (on_page_canvas_) {
+    ShowOnPageCanvas();
+  } else if (renderer_) {
     SDL_RenderPresent(renderer_);
   } else if (picture_only_) {
     // The borders are already on screen: only the picture changes.

@@ -1,8 +1,8 @@
 // Shows the back screen in the window, 1:1 (or scaled up in full screen). Where the display refreshes at
 // a multiple of 60 Hz, through a renderer that waits for the vertical blank,
 // so frames never tear; elsewhere (virtual displays report 0 Hz, others odd
-// rates) by copying into the window's own surface. The flip's own clock sets
-// the pace either way.
+// rates) by copying into the window's own surface, or in a browser straight
+// into the page's canvas. The flip's own clock sets the pace either way.
 #pragma once
 
 #include <SDL.h>
@@ -51,7 +51,8 @@ class WindowPresenter {
   SDL_Surface* bordered_surface_ = nullptr;
   int bordered_width_ = 0;
   int bordered_height_ = 0;
-  bool picture_only_ = false;  // Show updates only picture_rect_
+  bool picture_only_ = false;    // Show updates only picture_rect_
+  bool on_page_canvas_ = false;  // Upload put the picture aside for the page's canvas
   SDL_Rect picture_rect_{};
 };
 
