@@ -140,7 +140,7 @@ class SdlHost final : public Host {
     if (const auto skipped = pacer_.TakeSkipped(); log_flips_ && skipped.count() > 0)
       LogLine("pacer restarted: skipped " + std::to_string(skipped.count()) + " us");
     const bool show = changed || repaint_;
-    if (show && presenter_) presenter_->Upload(screen);
+    if (show && presenter_) presenter_->Upload(screen, repaint_);
     if (screenshot_asked_) screenshots_.Take(screen);
     screenshot_asked_ = false;
     if (first_flip_of_tick_) key_reads_.RecordCost(FramePacer::Clock::now() - read_at_);

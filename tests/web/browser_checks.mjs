@@ -352,13 +352,19 @@ try {
   check("full screen", wentFull && pageFull && wentBack && pageBack,
         `F11: logged ${wentFull}, the page full screen ${pageFull}; F11 again: logged ${wentBack}, ` +
         `the page windowed ${pageBack}`);
+  // Back from full screen, the canvas shows the whole frame again: the one
+  // F12 saves, but for what moved since (the canvas is redrawn only where
+  // frames differ, so a part left out after the resize would stay black).
   const f12At = Date.now();
-  await page.keyboard.press("F12");
+  const [saved12] = await Promise.all([page.waitForEvent("download", { timeout: 5000 }).catch(() => null),
+                                       page.keyboard.press("F12")]);
   const flipsAfter = await waitFor(() => flipCounts(consoleLines, f12At + 100).length >= 2, 3000);
-  const drawn = (await canvasRgb(page)).some((byte) => byte !== 0);
-  check("F12", flipsAfter && drawn && errors.length === 0,
+  const shown = await canvasRgb(page);
+  const drawn = shown.some((byte) => byte !== 0);
+  const offFromSaved = saved12 ? differing(shown, readOurPng(await saved12.path())) : -1;
+  check("F12", flipsAfter && drawn && offFromSaved >= 0 && offFromSaved < (WIDTH * HEIGHT) / 20 && errors.length === 0,
         `flip lines after F12: ${flipCounts(consoleLines, f12At + 100).length}, the canvas drawn: ${drawn}, ` +
-        `${errors.length} console errors`);
+        `${offFromSaved} pixels differ from the frame F12 saved, ${errors.length} console errors`);
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {

@@ -67,9 +67,11 @@ bool WindowPresenter::OpenVsyncRenderer() {
   return false;
 }
 
-void WindowPresenter::Upload(const PixelBuffer& screen) {
-  // In a browser, 1:1 in its canvas (full screen scales through the surface).
-  on_page_canvas_ = !texture_ && !full_screen_ && UploadToPageCanvas(screen);
+void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint) {
+  // In a browser, 1:1 in its canvas (full screen scales through the surface,
+  // after which the canvas holds something else).
+  on_page_canvas_ = !texture_ && !full_screen_ && UploadToPageCanvas(screen, repaint || !page_canvas_current_);
+  page_canvas_current_ = on_page_canvas_;
   if (on_page_canvas_) return;
   if (!texture_) {
     CopyToWindowSurface(screen);
@@ -111,6 +113,7 @@ void WindowPresenter::SetFullScreen(bool full_screen) {
     SDL_SetWindowFullscreen(window_, 0);
   }
   bordered_surface_ = nullptr;  // the new surface needs its borders painted
+  page_canvas_current_ = false;
 }
 
 void WindowPresenter::UseBorderlessStandIn() {

@@ -20,8 +20,9 @@ class WindowPresenter {
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-  // Hands the picture over; Show then puts it on screen.
-  void Upload(const PixelBuffer& screen);
+  // Hands the picture over; Show then puts it on screen. With `repaint`, the
+  // window lost what it showed (resized, exposed), so all of it is put again.
+  void Upload(const PixelBuffer& screen, bool repaint);
   void Show();
 
   // What was chosen and why, for the log.
@@ -51,8 +52,9 @@ class WindowPresenter {
   SDL_Surface* bordered_surface_ = nullptr;
   int bordered_width_ = 0;
   int bordered_height_ = 0;
-  bool picture_only_ = false;    // Show updates only picture_rect_
-  bool on_page_canvas_ = false;  // Upload put the picture aside for the page's canvas
+  bool picture_only_ = false;         // Show updates only picture_rect_
+  bool on_page_canvas_ = false;       // Upload put the picture aside for the page's canvas
+  bool page_canvas_current_ = false;  // the page's canvas shows the last upload, not another picture
   SDL_Rect picture_rect_{};
 };
 
