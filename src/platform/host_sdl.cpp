@@ -126,8 +126,6 @@ class SdlHost final : public Host {
   }
 
   std::chrono::milliseconds UntilTickDue() const override {
-    // Held: looked at again every so often (the page's events are queued
-    // meanwhile).
     if (holding_) return kHeldLook;
     // As Pump would wait: until just in time for the tick's first flip.
     const auto now = FramePacer::Clock::now();
@@ -322,6 +320,8 @@ class SdlHost final : public Host {
                                        : "window active again");
   }
 
+  // How often a game held without blocking (in the browser) looks at the
+  // events queued meanwhile.
   static constexpr std::chrono::milliseconds kHeldLook{100};
 
   // Sees each event as it is queued (in the browser, from the page's own
