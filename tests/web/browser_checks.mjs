@@ -276,6 +276,8 @@ try {
     const still = Date.now();
     await sleep(1000);
     const peakAway = await page.evaluate(() => window.audioPeak());
+    // Held, the page's audio stops altogether: nothing is mixed, not even silence.
+    const audioAway = await audioState();
     const back = Date.now();
     await page.evaluate(comeBack);
     const resumed = await waitFor(() => logged("window active again", back), 1500);
@@ -283,9 +285,12 @@ try {
     await waitFor(async () => (peakBack = await page.evaluate(() => window.audioPeak())) >= 0.01, 1500);
     // No flips from once it held to when it came back.
     const flipsWhileAway = flipCounts(consoleLines, still + 100, back);
-    check(name, held && silent && resumed && flipsWhileAway.length === 0 && peakAway === 0 && peakBack >= 0.01,
+    const audioBack = await audioState();
+    check(name, held && silent && resumed && flipsWhileAway.length === 0 && peakAway === 0 && peakBack >= 0.01 &&
+          audioAway === "suspended" && audioBack === "running",
           `held: ${held}, flip lines while away: ${flipsWhileAway.length}, loudest sample while away ` +
-          `${peakAway.toFixed(3)}, active again: ${resumed}, loudest sample then ${peakBack.toFixed(3)}`);
+          `${peakAway.toFixed(3)}, audio ${audioAway}; active again: ${resumed}, loudest sample then ` +
+          `${peakBack.toFixed(3)}, audio ${audioBack}`);
   }
 
   // 6: the pace, from the game's own log stamps of its flips, over 5 s and more

@@ -56,6 +56,9 @@ export async function openGamePage(buildFolder, { viewport = { width: 800, heigh
         this.outputAnalyser.fftSize = 2048;
         connect.call(this.outputAnalyser, this.destination);
         window.audioPeak = () => {
+          // A context that is not running sends nothing to the speakers
+          // (its analyser keeps its last samples).
+          if (this.state !== "running") return 0;
           const samples = new Float32Array(this.outputAnalyser.fftSize);
           this.outputAnalyser.getFloatTimeDomainData(samples);
           return samples.reduce((peak, sample) => Math.max(peak, Math.abs(sample)), 0);

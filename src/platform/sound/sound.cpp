@@ -31,6 +31,7 @@
 #include "platform/sound/background_thread.h"
 #include "platform/sound/isolation/isolated_decode.h"
 #include "platform/sound/ogg_layout.h"
+#include "platform/sound/page_audio.h"
 
 namespace {
 
@@ -374,8 +375,10 @@ void SoundSystem::SuspendDevice() {
   if (!s.device_open || s.device_suspended || s.device_id == 0) return;
   // Holding the device's lock keeps its thread waiting on it: the lock the
   // thread takes around each buffer's mixing. (Where the browser drives the
-  // mixing itself, there is no such thread and the lock does nothing.)
+  // mixing itself, there is no such thread and the lock does nothing: the
+  // page's audio context stops instead.)
   SDL_LockAudioDevice(s.device_id);
+  StopPageAudio();
   s.device_suspended = true;
 }
 
@@ -383,6 +386,7 @@ void SoundSystem::ResumeDevice() {
   Impl& s = *impl_;
   if (!s.device_suspended) return;
   s.device_suspended = false;
+  StartPageAudio();
   SDL_UnlockAudioDevice(s.device_id);
 }
 
