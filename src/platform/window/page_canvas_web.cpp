@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,11 +28,40 @@ Canvas& PageCanvas() {
   return canvas;
 }
 
-bool SameWords(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (a[i] != b[i]) return false;
+// Both loops take two pixels at a time: WebAssembly has 64-bit words.
+bool SamePixels(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
   }
-  return true;
+  return i == count || a[i] == b[i];
+}
+
+std::uint32_t Rgba(std::uint32_t pixel) {
+  return kOpaque | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+
+// Keeps `from` in `shown` and its RGBA form in `rgba`.
+void ConvertPixels(const std::uint32_t* from, std::uint32_t* shown, std::uint32_t* rgba, std::size_t count) {
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000u;
+  constexpr std::uint64_t kGreens = 0x0000FF000000FF00u;
+  constexpr std::uint64_t kLowBytes = 0x000000FF000000FFu;
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    std::uint64_t pair = 0;
+    std::memcpy(&pair, from + i, sizeof pair);
+    std::memcpy(shown + i, &pair, sizeof pair);
+    const std::uint64_t swapped = kAlphas | (pair & kGreens) | ((pair >> 16) & kLowBytes) | ((pair & kLowBytes) << 16);
+    std::memcpy(rgba + i, &swapped, sizeof swapped);
+  }
+  if (i < count) {
+    shown[i] = from[i];
+    rgba[i] = Rgba(from[i]);
+  }
 }
 
 // Rows [top, top + rows) of the picture in the game's memory, put into the
@@ -61,13 +91,9 @@ bool UploadToPageCanvas(const PixelBuffer& screen, bool whole) {
   for (int band = 0; band < bands; ++band) {
     const std::size_t first = static_cast<std::size_t>(band) * kBandRows * width;
     const std::size_t count = static_cast<std::size_t>(std::min(kBandRows, screen.height - band * kBandRows)) * width;
-    if (!whole && SameWords(&screen.pixels[first], &canvas.shown[first], count)) continue;
+    if (!whole && SamePixels(&screen.pixels[first], &canvas.shown[first], count)) continue;
     canvas.band_changed[static_cast<std::size_t>(band)] = true;
-    for (std::size_t i = first; i < first + count; ++i) {
-      const std::uint32_t pixel = screen.pixels[i];
-      canvas.shown[i] = pixel;
-      canvas.rgba[i] = kOpaque | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
-    }
+    ConvertPixels(&screen.pixels[first], &canvas.shown[first], &canvas.rgba[first], count);
   }
   return true;
 }
