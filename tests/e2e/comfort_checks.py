@@ -132,14 +132,22 @@ def check_screenshot(check, run, pictures_folder, logged_folder=None):
     run.activate()
     shown = stable_frame(run)
     check.picture("shown", shown)
-    pattern = os.path.join(pictures_folder, "Pellatine", "Pellatine *.png")
-    earlier = set(glob.glob(pattern))
+    # Under Wine the folder's name is matched as Windows matches it, whatever its case: where the
+    # Pictures folder is the home folder, "Pellatine" there is any folder of that name (a checkout
+    # called "pellatine", say).
+    def pattern():
+        return os.path.join(named_folder(pictures_folder, "Pellatine", any_case=logged_folder is not None),
+                            "Pellatine *.png")
+
+    earlier = set(glob.glob(pattern()))
     press_f12(check, run)
     deadline = time.monotonic() + allowance(5)
     saved = []
     while not saved and time.monotonic() < deadline:
         time.sleep(0.1)
-        saved = sorted(set(glob.glob(pattern)) - earlier)
+        saved = sorted(set(glob.glob(pattern())) - earlier)
+    if not saved:
+        check.figure(f"looked in {os.path.dirname(pattern())}")
     try:
         judge_screenshot(check, run, shown, saved, logged_folder)
     finally:
@@ -147,6 +155,15 @@ def check_screenshot(check, run, pictures_folder, logged_folder=None):
             os.remove(path)
         if not check.passed:
             attach_log(check, run)
+
+
+def named_folder(parent, name, any_case):
+    """`parent`/`name`; with `any_case`, the folder there whose name matches `name` in any case."""
+    if any_case and os.path.isdir(parent):
+        for entry in sorted(os.listdir(parent)):
+            if entry.lower() == name.lower() and os.path.isdir(os.path.join(parent, entry)):
+                return os.path.join(parent, entry)
+    return os.path.join(parent, name)
 
 
 def press_f12(check, run):
