@@ -249,6 +249,7 @@ TEST_F(TerminationTest, AWindowDestroyedByAnotherProgramEndsTheGameWithALogLine)
   for (const char* present : {"PELLATINE_PRESENT=surface", "PELLATINE_PRESENT=vsync"}) {
     SCOPED_TRACE(present);
     fs::remove("Log.txt");
+    fs::remove("stderr.txt");
     PosixChild game({PELLATINE_GAME_PATH}, {"XDG_RUNTIME_DIR=" + scratch_.path().string(), "SDL_AUDIODRIVER=dummy",
                                             "PATH=/usr/bin:/bin", "DISPLAY=" + display.name(), present});
     ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
@@ -258,7 +259,8 @@ TEST_F(TerminationTest, AWindowDestroyedByAnotherProgramEndsTheGameWithALogLine)
     EXPECT_EQ(destroy.WaitFor(10000ms), 0) << ReadFile("xdotool.txt");
     const auto end = game.WaitFor(5000ms);
     ASSERT_TRUE(end) << "the game went on without its window";
-    EXPECT_EQ(*end, 0);
+    // A sanitizer's report or Xlib's own error message would be here.
+    EXPECT_EQ(*end, 0) << ReadFile("stderr.txt");
     const std::string log = ReadFile("Log.txt");
     EXPECT_NE(log.find("the game's window was destroyed by another program"), std::string::npos) << log;
     EXPECT_NE(log.find("Pellatine shut down"), std::string::npos) << log;
