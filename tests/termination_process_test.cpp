@@ -5,9 +5,7 @@
 // by another program (an orderly end with a log line), and two copies
 // started at the same moment (exactly one keeps running).
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -168,51 +166,54 @@ TEST_F(TerminationTest, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
   EXPECT_NE(ReadFile("stderr.txt").find("already running"), std::string::npos);
 }
 
-// A private X server of the test's own, on a display number nobody uses.
+// A private X server of the test's own. Xvfb picks a free display number
+// itself (-displayfd), taking over the locks killed servers left, and says
+// which once it accepts connections: two tests starting servers at once
+// never end up on one server.
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
-    for (int number = 140 + getpid() % 200; number < 400 && !server_; ++number) {
-      const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-      if (fs::exists(lock)) continue;
-      name_ = ":" + std::to_string(number);
-      server_ = std::make_unique<PosixChild>(
-          std::vector<std::string>{"/usr/bin/Xvfb", name_, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
-          std::vector<std::string>{}, "xvfb.txt");
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      bool accepting = false;
-      for (int wait = 0; wait < 500 && !accepting; ++wait) {
-        if (server_->WaitFor(10ms)) break;  // lost a race for the number
-        accepting = Accepts(socket);
-      }
-      if (!accepting) server_.reset();
+  VirtualDisplay() : number_file_("xvfb-display-" + std::to_string(getpid()) + ".txt") {
+    fs::remove(number_file_);
+    server_ = std::make_unique<PosixChild>(
+        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"},
+        std::vector<std::string>{}, "xvfb.txt", number_file_);
+    for (int wait = 0; wait < 1000 && name_.empty(); ++wait) {
+      if (server_->WaitFor(10ms)) break;
+      const std::string said = ReadFile(number_file_);
+      if (said.find('\n') != std::string::npos) name_ = ":" + said.substr(0, said.find('\n'));
     }
+    if (name_.empty()) server_.reset();
   }
+  // Ended as a test's own kill ends it, so its lock and socket go too.
+  ~VirtualDisplay() {
+    if (server_ && !server_->WaitFor(0ms)) Kill(SIGTERM);
+    std::error_code ignored;
+    fs::remove(number_file_, ignored);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   bool running() const { return server_ != nullptr; }
   const std::string& name() const { return name_; }
   void Kill(int signal) {
     server_->Signal(signal);
     if (server_->WaitFor(5000ms)) {
       // A killed server leaves its lock and socket behind; left there, they
-      // would use up the display numbers over many runs.
+      // would clutter /tmp over many runs. Only while the lock still names
+      // it: another server may have taken the number since.
       const std::string number = name_.substr(1);
-      std::error_code ignored;
-      fs::remove("/tmp/.X" + number + "-lock", ignored);
-      fs::remove("/tmp/.X11-unix/X" + number, ignored);
+      const std::string lock = "/tmp/.X" + number + "-lock";
+      std::istringstream holder(ReadFile(lock));
+      long pid = 0;
+      if (holder >> pid && pid == server_->pid()) {
+        std::error_code ignored;
+        fs::remove("/tmp/.X11-unix/X" + number, ignored);
+        fs::remove(lock, ignored);
+      }
     }
   }
 
  private:
-  static bool Accepts(const std::string& socket_path) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return connected;
-  }
-
+  std::string number_file_;
   std::string name_;
   std::unique_ptr<PosixChild> server_;
 };

@@ -80,6 +80,7 @@ class PosixChild {
     Signal(second);
   }
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
   // Whether `signal` was sent to the process and not yet delivered (Linux).
   bool Pending(int signal) const {
