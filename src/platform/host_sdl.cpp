@@ -69,6 +69,7 @@ class SdlHost final : public Host {
       return false;
     }
     if (!ShowWindowWithin(window_, kShowWindowLimit, why)) return false;
+    WatchForDestruction(window_);
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
@@ -137,14 +138,15 @@ class SdlHost final : public Host {
     const auto deadline = pacer_.NextDeadline(FramePacer::Clock::now());
     if (const auto skipped = pacer_.TakeSkipped(); log_flips_ && skipped.count() > 0)
       LogLine("pacer restarted: skipped " + std::to_string(skipped.count()) + " us");
-    const bool show = changed || repaint_;
+    // Nothing is drawn for a window another program has destroyed.
+    const bool show = (changed || repaint_) && !WindowDestroyedElsewhere();
     if (show && presenter_) presenter_->Upload(screen, repaint_);
     if (screenshot_asked_) screenshots_.Take(screen);
     screenshot_asked_ = false;
     if (first_flip_of_tick_) key_reads_.RecordCost(FramePacer::Clock::now() - read_at_);
     first_flip_of_tick_ = false;
     WaitUntil(deadline);
-    if (show && presenter_) {
+    if (show && presenter_ && !WindowDestroyedElsewhere()) {
       presenter_->Show();
       repaint_ = false;
       // With PELLATINE_LOG_PRESENTS set, each frame shown, when, and a digest
@@ -168,6 +170,7 @@ class SdlHost final : public Host {
     controllers_.Close();
     presenter_.reset();
     if (window_) {
+      WatchForDestruction(nullptr);
       SDL_DestroyWindow(window_);
       SettleAfterWindowDestroyedElsewhere();
     }

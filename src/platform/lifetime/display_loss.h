@@ -16,7 +16,15 @@ inline constexpr int kExitDisplayLost = 1;
 // Call once the video driver named `video_driver` is started.
 void EndAtOnceOnDisplayLoss(const char* video_driver);
 
-// True once the display has said the game's window no longer exists.
+struct SDL_Window;
+
+// Call with the game's window once it is shown, and with nullptr before it
+// is destroyed: the display's word that this window is gone is then looked
+// for whenever the question below is asked.
+void WatchForDestruction(SDL_Window* window);
+
+// True once the display has said the game's window no longer exists: an
+// error about it, or the notice of its destruction, already arrived.
 bool WindowDestroyedElsewhere();
 
 // Call after the window is let go and before the video driver stops: once

@@ -5,6 +5,8 @@
 
 void EndAtOnceOnDisplayLoss(const char*) {}
 
+void WatchForDestruction(SDL_Window*) {}
+
 bool WindowDestroyedElsewhere() { return false; }
 
 void SettleAfterWindowDestroyedElsewhere() {}

@@ -3,6 +3,7 @@
 // (Wayland, the dummy driver) there is nothing to do.
 #include "platform/lifetime/display_loss.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <signal.h>
@@ -26,6 +27,9 @@ std::atomic<bool> window_destroyed{false};
 // The connection the errors came on, to wait on at the end.
 std::atomic<Display*> errors_display{nullptr};
 Sync sync_display = nullptr;
+// The game's window, whose destruction by another program is looked for.
+Display* watched_display = nullptr;
+Window watched_window = 0;
 // SDL's own handler, which was there before: it hears every other error.
 ErrorHandler earlier_handler = nullptr;
 
@@ -78,7 +82,31 @@ void EndAtOnceOnDisplayLoss(const char* video_driver) {
   ::dlclose(x11);
 }
 
-bool WindowDestroyedElsewhere() { return window_destroyed; }
+void WatchForDestruction(SDL_Window* window) {
+  watched_display = nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    watched_window = info.info.x11.window;
+    watched_display = info.info.x11.display;
+  }
+}
+
+bool WindowDestroyedElsewhere() {
+  // The display tells each client that watches a window's structure (SDL
+  // does) when it is destroyed. Looked for before each frame is drawn, that
+  // notice keeps the GL driver from drawing for a window already gone:
+  // Mesa's software rasteriser can then write into a buffer it has just let
+  // go, and crash in its own threads.
+  Display* display = watched_display;
+  XEvent notice;
+  if (!window_destroyed && display != nullptr &&
+      XCheckTypedWindowEvent(display, watched_window, DestroyNotify, &notice)) {
+    errors_display = display;
+    window_destroyed = true;
+  }
+  return window_destroyed;
+}
 
 void SettleAfterWindowDestroyedElsewhere() {
   // Once: the connection closes when the video driver stops.
