@@ -126,7 +126,7 @@ TEST_F(TerminationTest, StoppedAndContinuedItResumesAtItsPaceWithoutARush) {
   }
   EXPECT_GE(longest_skip, 2'000'000) << "the stop was skipped, not made up";
   const std::vector<long> stamps = flips_lines();
-  ASSERT_GE(stamps.size(), before + 3);
+  ASSERT_GE(stamps.size(), before + 3) << ReadFile("Log.txt");
   long longest = 0;
   for (std::size_t i = 1; i < stamps.size(); ++i) {
     EXPECT_GE(stamps[i] - stamps[i - 1], kFloorMs) << "flips rushed between lines " << i - 1 << " and " << i;
