@@ -300,6 +300,7 @@ class SdlHost final : public Host {
     // change (sent, not posted) could sit unseen: there, and elsewhere, it
     // looks again every 100 ms.
     const int wait_ms = WaitsForEveryEvent() ? -1 : 100;
+    termination_.BeforeSleeping();
     while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
       if (SDL_WaitEventTimeout(&event, wait_ms)) Handle(event);
     }

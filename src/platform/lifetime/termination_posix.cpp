@@ -68,24 +68,30 @@ extern "C" void NoteTermination(int signal) {
 // A thread asleep on the pipe's read end calls `wake` for each byte, until
 // told to stop (with a byte too: a child forked meanwhile may hold the write
 // end open). It takes no signals itself, so they go to the threads that can
-// be interrupted by them.
+// be interrupted by them. The pipe is there from the start, so no request
+// is lost; the thread starts with Start(), and then reads what came before.
 struct TerminationWatch::Waker {
   int read_end = -1;
   int write_end = -1;
   std::atomic<bool> stopping{false};
+  std::function<void()> wake;
   std::thread thread;
 
-  explicit Waker(std::function<void()> wake) {
+  explicit Waker(std::function<void()> wake_with) : wake(std::move(wake_with)) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return;
     read_end = ends[0];
     write_end = ends[1];
     ::fcntl(write_end, F_SETFL, O_NONBLOCK);
+  }
+
+  void Start() {
+    if (read_end < 0 || thread.joinable()) return;
     sigset_t all;
     sigfillset(&all);
     sigset_t before;
     ::pthread_sigmask(SIG_SETMASK, &all, &before);  // the new thread starts with this mask
-    thread = std::thread([this, wake = std::move(wake)] {
+    thread = std::thread([this] {
       char byte = 0;
       for (;;) {
         const auto got = ::read(read_end, &byte, 1);
@@ -103,10 +109,12 @@ struct TerminationWatch::Waker {
   ~Waker() {
     stopping = true;
     const char stop = 's';
-    if (write_end >= 0 && ::write(write_end, &stop, 1) == 1) {
+    if (!thread.joinable()) {
+      if (read_end >= 0) ::close(read_end);
+    } else if (::write(write_end, &stop, 1) == 1) {
       thread.join();
       ::close(read_end);
-    } else if (thread.joinable()) {
+    } else {
       thread.detach();  // cannot be told to stop: it ends with the program
     }
     if (write_end >= 0) ::close(write_end);
@@ -132,6 +140,10 @@ TerminationWatch::TerminationWatch(std::function<void()> wake) {
   for (const int watched : kWatchedSignals) sigaddset(&action.sa_mask, watched);
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < kWatchedSignals.size(); ++i) sigaction(kWatchedSignals[i], &action, &Previous()[i]);
+}
+
+void TerminationWatch::BeforeSleeping() {
+  if (waker_) waker_->Start();
 }
 
 TerminationWatch::~TerminationWatch() {

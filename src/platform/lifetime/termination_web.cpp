@@ -6,6 +6,7 @@ struct TerminationWatch::Waker {};
 
 TerminationWatch::TerminationWatch(std::function<void()>) {}
 TerminationWatch::~TerminationWatch() = default;
+void TerminationWatch::BeforeSleeping() {}
 
 int TerminationSignal() { return 0; }
 

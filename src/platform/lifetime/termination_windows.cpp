@@ -75,6 +75,9 @@ TerminationWatch::~TerminationWatch() {
   wake_on_request = nullptr;
 }
 
+// The console's own thread calls `wake`: there is nothing to start.
+void TerminationWatch::BeforeSleeping() {}
+
 int TerminationSignal() { return requested_signal; }
 
 const char* TerminationSignalName(int signal) {
