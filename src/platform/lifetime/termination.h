@@ -24,10 +24,10 @@ class TerminationWatch {
   explicit TerminationWatch(std::function<void()> wake = {});
   ~TerminationWatch();
   // Call before the program first sleeps until its next event. The thread
-  // that calls `wake` starts then, not before: a second thread ends the C
-  // library's single-thread fast paths, which cost a game that has never yet
-  // slept about a millisecond of its start-up. Requests that came before
-  // are passed on at once.
+  // that calls `wake` starts then, not before: with it running from the
+  // start, the game took about a millisecond longer to its first frame
+  // (likely the C library leaving its single-thread fast paths). Requests
+  // that came before are passed on at once.
   void BeforeSleeping();
   TerminationWatch(const TerminationWatch&) = delete;
   TerminationWatch& operator=(const TerminationWatch&) = delete;
