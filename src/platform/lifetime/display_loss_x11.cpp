@@ -1,11 +1,11 @@
-// Display loss under X11. SDL loads libX11 itself at run time, so its
-// handler hooks are looked up in the copy SDL already loaded; with no X11
-// (Wayland, the dummy driver) there is nothing to do.
+// Display loss under X11, built where SDL has its X11 driver. The game links
+// the libX11 that SDL loads for that driver, so the handlers set here are
+// SDL's connection's; under another driver (Wayland, the dummy one) there
+// is nothing to do.
 #include "platform/lifetime/display_loss.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,17 +16,11 @@
 
 namespace {
 
-using IoErrorHandler = int (*)(Display* display);
-using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
 using ErrorHandler = int (*)(Display* display, XErrorEvent* error);
-using SetErrorHandler = ErrorHandler (*)(ErrorHandler handler);
-
-using Sync = int (*)(Display* display, Bool discard);
 
 std::atomic<bool> window_destroyed{false};
 // The connection the errors came on, to wait on at the end.
 std::atomic<Display*> errors_display{nullptr};
-Sync sync_display = nullptr;
 // The game's window, whose destruction by another program is looked for.
 Display* watched_display = nullptr;
 Window watched_window = 0;
@@ -64,22 +58,9 @@ void EndAtOnceOnDisplayLoss(const char* video_driver) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, nullptr);
-  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (x11 == nullptr) return;
-  if (void* symbol = ::dlsym(x11, "XSetIOErrorHandler")) {
-    reinterpret_cast<SetIoErrorHandler>(symbol)(EndOnLostDisplay);
-  } else {
-    LogLine("cannot watch for the loss of the display: libX11 has no XSetIOErrorHandler");
-  }
-  if (void* symbol = ::dlsym(x11, "XSetErrorHandler")) {
-    const ErrorHandler earlier = reinterpret_cast<SetErrorHandler>(symbol)(NoteDestroyedWindow);
-    if (earlier != NoteDestroyedWindow) earlier_handler = earlier;
-    sync_display = reinterpret_cast<Sync>(::dlsym(x11, "XSync"));
-  } else {
-    LogLine("cannot watch for the game's window being destroyed: libX11 has no XSetErrorHandler");
-  }
-  // Drops only the reference taken here; SDL keeps its own.
-  ::dlclose(x11);
+  XSetIOErrorHandler(EndOnLostDisplay);
+  const ErrorHandler earlier = XSetErrorHandler(NoteDestroyedWindow);
+  if (earlier != NoteDestroyedWindow) earlier_handler = earlier;
 }
 
 void WatchForDestruction(SDL_Window* window) {
@@ -111,5 +92,5 @@ bool WindowDestroyedElsewhere() {
 void SettleAfterWindowDestroyedElsewhere() {
   // Once: the connection closes when the video driver stops.
   Display* display = errors_display.exchange(nullptr);
-  if (window_destroyed && display != nullptr && sync_display != nullptr) sync_display(display, False);
+  if (window_destroyed && display != nullptr) XSync(display, False);
 }
