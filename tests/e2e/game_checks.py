@@ -1,6 +1,7 @@
 """The end-to-end checks of the real game, each judged from screenshots, window properties,
 the game's Log.txt, the audio it played and its process."""
 
+import itertools
 import os
 import re
 import signal
@@ -326,6 +327,37 @@ def sounding(run, seconds=0.5):
     return audio_checks.loudness(run.audio_bytes(max(0, end - int(rate * seconds) * channels * 2), end))[0]
 
 
+OTHER_WINDOWS = itertools.count(1)
+
+
+def wait_holding(run, seconds):
+    deadline = time.monotonic() + seconds
+    while not holding(run) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return holding(run)
+
+
+def focus_another_window(check, run):
+    """Opens another window and gives it the focus; returns its process."""
+    session = run.session
+    # xmessage sets no _NET_WM_PID, so its window is found by a title of its own.
+    other_title = f"pellatine-e2e-other-{os.getpid()}-{next(OTHER_WINDOWS)}"
+    other = session.spawn(["xmessage", "-geometry", "+0+0", "-title", other_title, "another window"])
+    other_window = None
+    deadline = time.monotonic() + 5
+    while other_window is None and time.monotonic() < deadline:
+        code, out = session.run(["xdotool", "search", "--onlyvisible", "--name", f"^{other_title}$"])
+        other_window = out.split()[0].decode() if code == 0 and out.split() else None
+        time.sleep(0.1)
+    if other_window is None:
+        session.stop(other)
+    check.require(other_window is not None, "an xmessage window to take the focus", "none appeared")
+    session.run(["xdotool", "windowactivate", "--sync", other_window], check=True)
+    active = session.text(["xdotool", "getactivewindow"]).strip()
+    check.expect(active == other_window, "the other window active", f"window {active}")
+    return other
+
+
 def check_focus(check, run, assets):
     session = run.session
     player = load_asset_picture(assets, "samura.bmp")
@@ -361,20 +393,18 @@ def check_focus(check, run, assets):
     check.figure(f"restored: {music_back} non-zero samples in the last 0.5 s")
     check.expect(music_back > 0, "sound again after restoring the window", "silence")
 
-    # xmessage sets no _NET_WM_PID, so its window is found by a title of its own.
-    other_title = f"pellatine-e2e-other-{os.getpid()}"
-    other = session.spawn(["xmessage", "-geometry", "+0+0", "-title", other_title, "another window"])
+    other = focus_another_window(check, run)
     try:
-        other_window = None
-        deadline = time.monotonic() + 5
-        while other_window is None and time.monotonic() < deadline:
-            code, out = session.run(["xdotool", "search", "--onlyvisible", "--name", f"^{other_title}$"])
-            other_window = out.split()[0].decode() if code == 0 and out.split() else None
-            time.sleep(0.1)
-        check.require(other_window is not None, "an xmessage window to take the focus", "none appeared")
-        session.run(["xdotool", "windowactivate", "--sync", other_window], check=True)
-        active = session.text(["xdotool", "getactivewindow"]).strip()
-        check.expect(active == other_window, "the other window active", f"window {active}")
+        if not wait_holding(run, allowance(5)) and run.wine:
+            # Under Wine with openbox, a focus change just after a restore can
+            # pass Wine by: it sends the game no deactivation, and later focus
+            # changes none either until the window is activated again. A game
+            # that never holds when unfocused still fails the second time.
+            check.figure("Wine missed the first focus change: the game activated and unfocused again")
+            session.stop(other)
+            run.activate()
+            resumed(check, run, "activating again")
+            other = focus_another_window(check, run)
         hold_still(check, run, "unfocused", 1.5, screenshots=True, sprite=player)
     finally:
         run.activate()

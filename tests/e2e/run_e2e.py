@@ -80,7 +80,6 @@ def run_windows_checks(report, session, scratch, game, assets):
     icons = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "packaging",
                          "icons")
     start_and_check(report, comforts, [
-        ("11 full screen", comfort_checks.check_full_screen, comforts),
         ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures_linux, pictures_windows),
         ("14 window icon", windows_checks.check_window_icon, comforts, icons),
         ("15 second copy raises", windows_checks.check_second_copy_raises, session, comforts),
@@ -99,6 +98,27 @@ def run_windows_checks(report, session, scratch, game, assets):
     ])
     if elsewhere.process:
         session.stop(elsewhere.process)
+
+
+def run_wine_full_screen_check(report, scratch, game, assets):
+    """Under Wine, full screen on a display of its own with no window manager, where Wine places the
+    window itself. Under openbox, Wine and the window manager now and then hand the window's two sizes
+    back and forth after F11 until the windowed one wins (about one request in four here, none in 24
+    without a window manager): their exchange, not the game's. Wine keeps the size of the display its
+    server first drew on, so the server is ended before and after."""
+    windows_checks.stop_wine()
+    bare_display = XSession(scratch)
+    try:
+        bare_display.start_without_manager()
+        full = GameRun(bare_display, game, os.path.join(scratch, "full-screen"), os.path.join(scratch, "runtime-h"),
+                       assets, wine=True)
+        os.makedirs(full.runtime_dir)
+        start_and_check(report, full, [("11 full screen", comfort_checks.check_full_screen, full)])
+    except Exception as error:
+        fail_everything(report, ["11 full screen"], str(error))
+    finally:
+        bare_display.stop_all()
+        windows_checks.stop_wine()
 
 
 def main():
@@ -231,6 +251,8 @@ def main():
             ])
             if recorded.process:
                 session.stop(recorded.process)
+        if arguments.wine:
+            run_wine_full_screen_check(report, scratch, game, assets)
     finally:
         session.stop_all()
         if arguments.keep:

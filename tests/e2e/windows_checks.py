@@ -14,6 +14,13 @@ COVER_TITLE = "pellatine-e2e-cover"
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 
 
+def stop_wine():
+    """Ends the prefix's wineserver and waits until it has gone, so the next Wine program starts a
+    server of its own, on the display it is then given."""
+    subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+
 def pictures_folder(session):
     """The Wine user's Pictures folder as Windows names it (the registry's shell folders, not the
     game's own answer) and as a Linux path."""
