@@ -67,8 +67,8 @@ def start_and_check(report, run, checks):
 
 
 def run_windows_checks(report, session, scratch, game, assets):
-    """Under Wine: full screen and a screenshot in the user's Pictures folder, the game's icon on its
-    window and a second copy raising it, then the unzipped game started from another folder."""
+    """Under Wine: a screenshot in the user's Pictures folder, the game's icon on its window and a
+    second copy raising it, then the unzipped game started from another folder."""
     try:
         pictures_windows, pictures_linux = windows_checks.pictures_folder(session)
     except Exception as error:  # no answer from Wine: the checks that need it fail with the reason
