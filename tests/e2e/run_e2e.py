@@ -103,7 +103,7 @@ def run_windows_checks(report, session, scratch, game, assets):
 def run_wine_full_screen_check(report, scratch, game, assets):
     """Under Wine, full screen on a display of its own with no window manager, where Wine places the
     window itself. Under openbox, Wine and the window manager now and then hand the window's two sizes
-    back and forth after F11 until the windowed one wins (about one request in four here, none in 24
+    back and forth after F11 until the windowed one wins (6 requests in 62 here, none in 24
     without a window manager): their exchange, not the game's. Wine keeps the size of the display its
     server first drew on, so the server is ended before and after."""
     windows_checks.stop_wine()
