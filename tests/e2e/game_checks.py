@@ -281,14 +281,19 @@ def holding(run):
     return text.count("window inactive: holding the game") > text.count("window active again")
 
 
+def wait_holding(run, seconds):
+    """Whether the game's log says it holds the game within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not holding(run) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return holding(run)
+
+
 def hold_still(check, run, label, seconds, screenshots, sprite=None):
     """Measures one stretch of inactivity: no flips lines, silent audio, (optionally) an unchanged screen."""
     # The game notices at its next tick and logs that it holds; the mixer stops at its next buffer. On a
     # loaded machine the tick can come late, so wait for the log line rather than a fixed time.
-    deadline = time.monotonic() + 5
-    while not holding(run) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    check.expect(holding(run), f"'window inactive: holding the game' in Log.txt within 5 s of being {label}",
+    check.expect(wait_holding(run, 5), f"'window inactive: holding the game' in Log.txt within 5 s of being {label}",
                  "not there")
     time.sleep(0.2)
     lines_before = len(run.flips())
@@ -330,25 +335,11 @@ def sounding(run, seconds=0.5):
 OTHER_WINDOWS = itertools.count(1)
 
 
-def wait_holding(run, seconds):
-    deadline = time.monotonic() + seconds
-    while not holding(run) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    return holding(run)
-
-
 def focus_another_window(check, run):
     """Opens another window and gives it the focus; returns its process."""
     session = run.session
-    # xmessage sets no _NET_WM_PID, so its window is found by a title of its own.
-    other_title = f"pellatine-e2e-other-{os.getpid()}-{next(OTHER_WINDOWS)}"
-    other = session.spawn(["xmessage", "-geometry", "+0+0", "-title", other_title, "another window"])
-    other_window = None
-    deadline = time.monotonic() + 5
-    while other_window is None and time.monotonic() < deadline:
-        code, out = session.run(["xdotool", "search", "--onlyvisible", "--name", f"^{other_title}$"])
-        other_window = out.split()[0].decode() if code == 0 and out.split() else None
-        time.sleep(0.1)
+    other, other_window = session.open_message_window(f"pellatine-e2e-other-{os.getpid()}-{next(OTHER_WINDOWS)}",
+                                                      "another window", timeout=5)
     if other_window is None:
         session.stop(other)
     check.require(other_window is not None, "an xmessage window to take the focus", "none appeared")

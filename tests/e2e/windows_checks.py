@@ -18,7 +18,10 @@ def stop_wine():
     """Ends the prefix's wineserver and waits until it has gone, so the next Wine program starts a
     server of its own, on the display it is then given."""
     subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    try:
+        subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    except subprocess.TimeoutExpired:  # still going: the checks after it say what that costs
+        pass
 
 
 def pictures_folder(session):
@@ -90,13 +93,7 @@ def check_second_copy_raises(check, session, run):
     held while behind the other window; becoming the foreground window wakes it, which its log says.
     (Wine keeps that change to itself: the window manager's active window stays the other one, so
     that is shown, not judged.)"""
-    cover = session.spawn(["xmessage", "-title", COVER_TITLE, "-geometry", "+0+0", "in front of the game"])
-    deadline = time.monotonic() + 10
-    covering = None
-    while covering is None and time.monotonic() < deadline:
-        code, out = session.run(["xdotool", "search", "--onlyvisible", "--name", f"^{COVER_TITLE}$"])
-        covering = out.split()[0].decode() if code == 0 and out.split() else None
-        time.sleep(0.1)
+    cover, covering = session.open_message_window(COVER_TITLE, "in front of the game", timeout=10)
     check.require(covering is not None, "a window to cover the game", "xmessage showed none")
     session.run(["xdotool", "windowactivate", "--sync", covering], timeout=10)
     held = run.wait_for_log("window inactive: holding the game", timeout=5)

@@ -150,6 +150,19 @@ class XSession:
             raise RuntimeError("openbox did not come up within 15 s (wmctrl -m never named it)")
         self.waited_for_manager = self._wait_until_windows_are_managed()
 
+    def open_message_window(self, title, text, timeout):
+        """Opens an xmessage window at the top left; returns its process and its window id, or None
+        for the window if it did not show within `timeout` seconds. xmessage sets no _NET_WM_PID, so
+        the window is found by `title`, which should be the display's only one of that name."""
+        process = self.spawn(["xmessage", "-geometry", "+0+0", "-title", title, text])
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            code, out = self.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"])
+            if code == 0 and out.split():
+                return process, out.split()[0].decode()
+            time.sleep(0.1)
+        return process, None
+
     def _wait_until_windows_are_managed(self, timeout=60):
         """Maps a probe window of our own and waits until the window manager has framed it; returns the seconds.
 
