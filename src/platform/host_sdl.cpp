@@ -21,6 +21,7 @@
 #include "platform/window/frame_pacer.h"
 #include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/window_presenter.h"
 #include "platform/window/window_shown.h"
 
@@ -68,6 +69,7 @@ class SdlHost final : public Host {
       why = std::string("cannot create the window: ") + SDL_GetError();
       return false;
     }
+    SetWindowIcon(window_);
     if (!ShowWindowWithin(window_, kShowWindowLimit, why)) return false;
     WatchForDestruction(window_);
     presenter_ = std::make_unique<WindowPresenter>(window_);
