@@ -97,7 +97,7 @@ struct SoundSystem::Impl {
   bool device_open = false;    // Mix_OpenAudioDevice
   bool paused = false;
   int master_volume = MIX_MAX_VOLUME;  // the player's volume, on SDL_mixer's scale
-  SDL_AudioDeviceID device_id = 0;  // the mixer's, found once it is open
+  SDL_AudioDeviceID device_id = 0;     // the mixer's, found once it is open
   bool device_suspended = false;
   int channels_used = 0;
   DeviceFormat format;
