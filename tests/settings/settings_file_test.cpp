@@ -26,7 +26,11 @@ TEST(SettingsFileTest, EachBadLineIsNamedAndOnlyItsSettingTakesTheDefault) {
   const std::vector<BadInput> cases = {
       {"good values", "[window]\nscale = 3\nfull_screen = on\n", {}, 3, true},
       {"any case, CR LF, a byte order mark", "\xEF\xBB\xBF[Window]\r\nSCALE = 2\r\nfull_screen=ON\r\n", {}, 2, true},
-      {"the last of two wins", "[window]\nscale = 2\nscale = 4\n", {}, 4, false},
+      {"the last of two wins",
+       "[window]\nscale = 2\nscale = 4\n",
+       {"line 2: 'scale = 2' is given again on line 3; kept as a comment"},
+       4,
+       false},
       {"a word for a number",
        "[window]\nscale = big\nfull_screen = on\n",
        {"line 2: window.scale 'big' is not auto or 1 to 8; auto is used"},

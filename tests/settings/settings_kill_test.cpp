@@ -35,7 +35,13 @@ TEST(SettingsKillTest, AKillDuringARewriteLeavesTheOldFileOrTheNewOne) {
   std::uniform_int_distribution<int> moment(0, 8);
   int changed = 0;
   int last_volume = 100;
-  for (int round = 0; round < 30; ++round) {
+  // Under Wine each start takes about a second: fewer rounds there.
+#if defined(_WIN32)
+  const int rounds = 10;
+#else
+  const int rounds = 30;
+#endif
+  for (int round = 0; round < rounds; ++round) {
     ChildProgram rewriter(PELLATINE_SETTINGS_REWRITER_PATH, ChildOptions{{file.string()}, {}, true, {}, {}, {}});
     ASSERT_TRUE(rewriter.started());
     // Killed a random moment after its first write, in the midst of writing.

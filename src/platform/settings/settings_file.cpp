@@ -92,9 +92,46 @@ std::optional<std::string> Unreadable(std::string_view line) {
   return std::nullopt;
 }
 
+// Each line's part: a comment or blank, a line SimpleIni would drop (with
+// why), a [section], or a setting (with its section and name in lower case).
+struct SortedLine {
+  std::string_view raw;
+  std::string_view line;  // without the blanks around it
+  enum Kind { kComment, kUnreadable, kSection, kSetting } kind = kComment;
+  std::string why;
+  std::pair<std::string, std::string> setting;
+};
+
+std::vector<SortedLine> SortEachLine(std::string_view text, SortedLines& sorted) {
+  std::vector<SortedLine> lines;
+  std::string section;
+  int number = 0;
+  for (const std::string_view raw : Lines(text)) {
+    ++number;
+    SortedLine sorted_line;
+    sorted_line.raw = raw;
+    sorted_line.line = Trimmed(raw);
+    const std::string_view line = sorted_line.line;
+    if (line.empty() || line.front() == ';' || line.front() == '#') {
+      sorted_line.kind = SortedLine::kComment;
+    } else if (const auto why = Unreadable(line)) {
+      sorted_line.kind = SortedLine::kUnreadable;
+      sorted_line.why = *why;
+    } else if (line.front() == '[') {
+      sorted_line.kind = SortedLine::kSection;
+      section = Lower(Trimmed(line.substr(1, line.find(']') - 1)));
+    } else {
+      sorted_line.kind = SortedLine::kSetting;
+      sorted_line.setting = {section, Lower(Trimmed(line.substr(0, line.find('='))))};
+      sorted.line_of[sorted_line.setting] = number;  // the last one counts, as in SimpleIni
+    }
+    lines.push_back(std::move(sorted_line));
+  }
+  return lines;
+}
+
 SortedLines SortLines(std::string_view text) {
   SortedLines sorted;
-  std::string section;
   std::vector<std::string> comments_since_entry;
   bool any_entry = false;
   // SimpleIni takes the comment lines the file starts with as the file's
@@ -102,25 +139,26 @@ SortedLines SortLines(std::string_view text) {
   std::size_t file_comment_lines = 0;
   bool in_file_comment = true;
   int number = 0;
-  for (const std::string_view raw : Lines(text)) {
+  for (SortedLine& line : SortEachLine(text, sorted)) {
     ++number;
-    const std::string_view line = Trimmed(raw);
-    std::string kept(raw);
-    if (line.empty() || line.front() == ';' || line.front() == '#') {
+    // An earlier line for a setting given again: SimpleIni would merge the
+    // two and lose this one's comments on saving.
+    if (line.kind == SortedLine::kSetting && sorted.line_of[line.setting] != number) {
+      line.kind = SortedLine::kUnreadable;
+      line.why = "is given again on line " + std::to_string(sorted.line_of[line.setting]);
+    }
+    std::string kept(line.raw);
+    if (line.kind == SortedLine::kComment) {
       comments_since_entry.push_back(kept);
-    } else if (const auto why = Unreadable(line)) {
-      sorted.problems.emplace_back(number, "'" + Shown(line) + "' " + *why + "; kept as a comment");
-      kept = "; " + std::string(line);
+    } else if (line.kind == SortedLine::kUnreadable) {
+      sorted.problems.emplace_back(number, "'" + Shown(line.line) + "' " + line.why + "; kept as a comment");
+      kept = "; ";
+      kept += line.line;
       kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
       comments_since_entry.push_back(kept);
     } else {
       comments_since_entry.clear();
       any_entry = true;
-      if (line.front() == '[') {
-        section = Lower(Trimmed(line.substr(1, line.find(']') - 1)));
-      } else {
-        sorted.line_of[{section, Lower(Trimmed(line.substr(0, line.find('='))))}] = number;
-      }
     }
     in_file_comment = in_file_comment && !kept.empty() && (kept.front() == ';' || kept.front() == '#');
     if (in_file_comment) ++file_comment_lines;
