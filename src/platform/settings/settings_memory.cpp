@@ -14,3 +14,5 @@ Settings& InForce() {
 const Settings& CurrentSettings() { return InForce(); }
 
 void ChangeSettings(const std::function<void(Settings&)>& change) { change(InForce()); }
+
+void ChooseSettingsForThisRun(const std::function<void(Settings&)>& choice) { choice(InForce()); }
