@@ -254,10 +254,10 @@ def main():
                 session.stop(recorded.process)
             # A seventh copy plays in English, then plays an English recording back in its window.
             english = language_checks.EnglishRun(session, game, os.path.join(scratch, "english"),
-                                                 os.path.join(scratch, "runtime-h"), assets, wine=arguments.wine)
+                                                 os.path.join(scratch, "runtime-english"), assets, wine=arguments.wine)
             os.makedirs(english.runtime_dir)
             start_and_check(report, english, [
-                ("14 English", language_checks.check_english, english, os.path.abspath(arguments.replay)),
+                ("18 English", language_checks.check_english, english, os.path.abspath(arguments.replay)),
             ])
             if english.process:
                 session.stop(english.process)
