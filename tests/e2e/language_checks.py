@@ -114,10 +114,11 @@ def watch_playback(check, playback, english, scenes, ticks):
     playback.find_window()
     seen, unmatched, shots = {}, 0, 0
     deadline = time.monotonic() + ticks / 30 + allowance(20)
-    while playback.process.poll() is None and time.monotonic() < deadline:
+    # Screenshots stop once every scene is seen: one taken as the window closes can hang.
+    while playback.process.poll() is None and time.monotonic() < deadline and len(seen) < len(SCENES):
         try:
             shot = playback.screenshot()
-        except RuntimeError:
+        except (RuntimeError, subprocess.TimeoutExpired):
             break  # the window went with the recording's end
         shots += 1
         tick = english.get(hashlib.sha1(shot.rgb).hexdigest())
@@ -128,7 +129,7 @@ def watch_playback(check, playback, english, scenes, ticks):
         if scene and scene not in seen:
             seen[scene] = tick
             check.picture(f"{scene} in English (tick {tick})", shot)
-    check.expect(playback.wait_exit(20) == 0, "the window replay ending by itself with 0", "another end")
+    check.expect(playback.wait_exit(ticks / 30 + 20) == 0, "the window replay ending by itself with 0", "another end")
     return seen, unmatched, shots
 
 
