@@ -15,7 +15,6 @@
 #include "platform/command_line/game_command_line.h"
 #include "platform/drawing/back_screen.h"
 #include "platform/drawing/image.h"
-#include "platform/drawing/text.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/paths.h"
 #include "platform/headless.h"
@@ -28,6 +27,8 @@
 #include "platform/settings/settings_store.h"
 #include "platform/sound/isolation/decode_launcher.h"
 #include "platform/sound/sound.h"
+#include "platform/text/language.h"
+#include "platform/text/translated_text.h"
 #include "platform/tick_due.h"
 
 namespace {
@@ -60,6 +61,7 @@ struct Platform {
   std::optional<Recording> replay;
   OneRunSettings one_run;
   RecordingSession recording;
+  TextLanguage language = TextLanguage::kJapanese;  // fixed at start-up: a recording names it
 };
 
 Platform& P() {
@@ -188,8 +190,10 @@ int InitPlatform() {
   OpenLog(p.folders.log_file);
   LogLine("Pellatine starting (version " PELLATINE_VERSION ")");  // the log says which build wrote it
   for (const std::string& note : lock_notes) LogLine(note);
-  // Before the window opens, which follows them; tests and replays keep to the defaults.
-  StartSettings(headless ? nullptr : HomeSettingsStorage(p.folders), p.one_run);
+  // Before the window opens, which follows them. Tests and replays without a
+  // window read no file: they keep what they chose for the run (the replay
+  // tool's language), else the defaults.
+  if (!headless) StartSettings(HomeSettingsStorage(p.folders), p.one_run);
   // Forked before the window, the sound device and the back screen exist,
   // while the process is still small; a second copy has already left.
   if (!p.decode_launcher) p.decode_launcher = DecodeLauncher::Start();
@@ -215,12 +219,14 @@ int InitPlatform() {
   const std::uint32_t seed = ClockSeed();
   p.random.Seed(seed);
   // Only a play in the real window is recorded; a replay plays on with the
-  // recording's seed.
+  // recording's seed and draws in its language.
+  p.language = p.replay ? p.replay->language : CurrentSettings().language;
+  if (p.language != TextLanguage::kJapanese) LogLine("texts in " + std::string(LanguageName(p.language)));
   if (p.replay) {
     p.random.Seed(p.replay->seed);
     p.recording.StartPlayback(*p.replay, p.folders.asset_base);
   } else if (p.record && !headless) {
-    p.recording.StartRecording(p.folders.log_file, seed);
+    p.recording.StartRecording(p.folders.log_file, seed, p.language);
   }
   p.sound.Open();
   // The title's first frame and jingle come first; the other sounds decode
@@ -369,19 +375,20 @@ std::uint32_t Colour(int red, int green, int blue) { return PackRgb(red, green, 
 int DrawText(int x, int y, const char* text, std::uint32_t colour, std::uint32_t) {
   Platform& p = P();
   if (!text) return -1;
-  DrawSjisText(p.back_screen.Pixels(), x, y, text, colour);
+  DrawTextInLanguage(p.back_screen.Pixels(), x, y, text, colour, p.language);
   p.screen_changed = true;
   return 0;
 }
 
 int DrawFormattedText(int x, int y, std::uint32_t colour, const char* format, ...) {
+  Platform& p = P();
   if (!format) return -1;
-  char buffer[2048];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  DrawFormattedTextInLanguage(p.back_screen.Pixels(), x, y, colour, p.language, format, args);
   va_end(args);
-  return DrawText(x, y, buffer, colour, 0);
+  p.screen_changed = true;
+  return 0;
 }
 
 int KeyHeld(int scan_code) {

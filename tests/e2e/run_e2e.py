@@ -25,6 +25,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import comfort_checks  # noqa: E402
+import language_checks  # noqa: E402
 import recording_checks  # noqa: E402
 import game_checks  # noqa: E402
 import windows_checks  # noqa: E402
@@ -254,6 +255,15 @@ def main():
             ])
             if recorded.process:
                 session.stop(recorded.process)
+            # A seventh copy plays in English, then plays an English recording back in its window.
+            english = language_checks.EnglishRun(session, game, os.path.join(scratch, "english"),
+                                                 os.path.join(scratch, "runtime-english"), assets, wine=arguments.wine)
+            os.makedirs(english.runtime_dir)
+            start_and_check(report, english, [
+                ("18 English", language_checks.check_english, english, os.path.abspath(arguments.replay)),
+            ])
+            if english.process:
+                session.stop(english.process)
         if arguments.wine:
             run_wine_full_screen_check(report, scratch, game, assets)
     finally:

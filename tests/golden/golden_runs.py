@@ -2,9 +2,11 @@
 """Golden runs: scripted games replayed through pellatine-replay, each compared
 line by line with the trace checked in next to its script.
 
-Every run in runs.json names its script (<name>.script), its seed and which
-assets it plays with ("all": a copy of Vorlane/, "none": an empty folder);
-its expected trace, with a CRC-32 of the back screen after every tick, is
+Every run in runs.json names its seed and which assets it plays with ("all":
+a copy of Vorlane/, "none": an empty folder), and may name the language its
+texts are drawn in ("language": "en"; Japanese, the game's own, without it)
+and another run's script ("script"; its own <name>.script without it); its
+expected trace, with a CRC-32 of the back screen after every tick, is
 <name>.trace.jsonl. A run with all assets must load every one of them (the
 replay tool warns otherwise), and a run with none must miss all nine. A
 difference prints the run, the first differing tick, the field and both values.
@@ -40,12 +42,13 @@ def replay(runner, exe, name, run, workdir):
         raise SystemExit(f"{name}: unknown assets setting {run['assets']!r}")
     trace = folder / "trace.jsonl"
     # Names relative to the run's folder read the same to a Windows program.
-    shutil.copyfile(HERE / f"{name}.script", folder / "run.script")
+    shutil.copyfile(HERE / f"{run.get('script', name)}.script", folder / "run.script")
     # Without Vorlane/ here the game logs under the player's state folder:
     # keep that inside the scratch folder too.
     environment = dict(os.environ, XDG_STATE_HOME=str(folder / "state"))
+    language = ["--language", run["language"]] if "language" in run else []
     result = subprocess.run(
-        runner + [exe, "--seed", str(run["seed"]), "--trace", "trace.jsonl", "run.script"],
+        runner + [exe, "--seed", str(run["seed"])] + language + ["--trace", "trace.jsonl", "run.script"],
         cwd=folder, env=environment, capture_output=True, text=True)
     if result.returncode != 0:
         raise SystemExit(f"{name}: pellatine-replay exited with {result.returncode}:\n{result.stderr}")

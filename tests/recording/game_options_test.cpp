@@ -25,6 +25,7 @@ TEST(GameOptions, PrintOrRefuseAndEndBeforeAnyWindow) {
   const fs::path folder = MakeUniqueTempFolder("pellatine-options-test-");
   std::ofstream(folder / "old.txt") << "recording 2\n";
   std::ofstream(folder / "broken.txt") << "recording 1\ngame 1.0\nseed 1\nstart x\n12 jump\n";
+  std::ofstream(folder / "french.txt") << "recording 1\ngame 1.0\nseed 1\nstart x\nlanguage fr\n12\n";
   const struct {
     std::vector<std::string> arguments;
     int exit_code;
@@ -32,16 +33,18 @@ TEST(GameOptions, PrintOrRefuseAndEndBeforeAnyWindow) {
     const char* on_stderr;
   } cases[] = {
       {{"--version"}, 0, "pellatine " PELLATINE_VERSION "\n", ""},
-      {{"--help"},
-       0,
-       "usage: pellatine [--fullscreen | --windowed] [--scale N] [--no-record] [--replay RECORDING]",
-       ""},
+      {{"--help"}, 0, "usage: pellatine [--fullscreen | --windowed] [--scale N] [--language ja|en] [--no-record]", ""},
       {{"--full-screen"}, 2, "", "pellatine: unknown option '--full-screen'\nusage: pellatine"},
       {{"--scale", "0"}, 2, "", "pellatine: --scale '0' is out of range (auto or 1 to 8)\nusage: pellatine"},
       {{"--replay"}, 2, "", "needs a recording"},
       {{"--replay", "missing.txt"}, 2, "", "cannot read the recording 'missing.txt'"},
       {{"--replay", "old.txt"}, 2, "", "old.txt: line 1: recording format 2 is not one this program reads"},
       {{"--replay", "broken.txt"}, 2, "", "broken.txt: line 5: unknown key 'jump'"},
+      {{"--language", "fr"}, 2, "", "pellatine: --language wants ja or en, not 'fr'\nusage: pellatine"},
+      {{"--language"}, 2, "", "option --language needs ja or en"},
+      {{"--language=en", "--language", "ja"}, 2, "", "--language given twice"},
+      {{"--language", "en", "--replay", "broken.txt"}, 2, "", "a recording is replayed in its own language"},
+      {{"--replay", "french.txt"}, 2, "", "french.txt: line 5: the language line reads 'language ja' or"},
   };
   for (const auto& c : cases) {
     // A display is offered: none of these may open a window or write a log.

@@ -75,14 +75,16 @@ TEST(SettingsStoreTest, OneRunChoicesAreNeverWrittenBack) {
   ScratchDirectory scratch;
   const fs::path file = scratch.path() / "settings.ini";
   std::ofstream(file) << "[window]\nscale = 2\n";
-  StartSettings(SettingsFileStorage(file), OneRunSettings{true, 3});
+  StartSettings(SettingsFileStorage(file), OneRunSettings{true, 3, TextLanguage::kEnglish});
   EXPECT_TRUE(CurrentSettings().full_screen);
   EXPECT_EQ(CurrentSettings().window_scale, 3);
+  EXPECT_EQ(CurrentSettings().language, TextLanguage::kEnglish);
 
   ChangeSettings([](Settings& settings) { settings.volume = 50; });
   SettingsRead kept = ReadSettingsText(ReadAll(file));
   EXPECT_EQ(kept.settings.volume, 50);
   EXPECT_EQ(kept.settings.window_scale, 2) << "--scale 3 was for this run";
+  EXPECT_EQ(kept.settings.language, TextLanguage::kJapanese) << "--language en was for this run";
   EXPECT_FALSE(kept.settings.full_screen) << "--fullscreen was for this run";
 
   ToggleFullScreen();  // out of --fullscreen's full screen: what the file has
@@ -91,6 +93,7 @@ TEST(SettingsStoreTest, OneRunChoicesAreNeverWrittenBack) {
   EXPECT_TRUE(ReadSettingsText(ReadAll(file)).settings.full_screen);
   EXPECT_EQ(CurrentSettings().window_scale, 3);
   EXPECT_EQ(ReadSettingsText(ReadAll(file)).settings.window_scale, 2);
+  StartSettings(nullptr, {});  // the defaults again, for the tests that follow in this process
 }
 
 TEST(SettingsStoreTest, EachBadLineIsLoggedWithTheFileAndTheOthersApply) {

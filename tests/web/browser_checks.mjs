@@ -3,7 +3,7 @@
 // canvas pixels, its console log, its audio context, what it sends to the
 // speakers and the recording of the play the page saves.
 //
-//   node browser_checks.mjs BUILD_WEB_FOLDER TITLE_FRAME.png ASSETS_FOLDER
+//   node browser_checks.mjs BUILD_WEB_FOLDER TITLE_FRAME.png ASSETS_FOLDER ENGLISH_TITLE_FRAME.png
 //
 // Prints one line per check and exits non-zero if any failed.
 import { readFileSync } from "node:fs";
@@ -13,7 +13,7 @@ import { inflateSync } from "node:zlib";
 import { cpus, loadavg } from "node:os";
 import { flipCounts, openGamePage, sleep } from "./page_session.mjs";
 
-const [buildFolder, titleFramePath, assetsFolder] = process.argv.slice(2);
+const [buildFolder, titleFramePath, assetsFolder, englishTitlePath] = process.argv.slice(2);
 const WIDTH = 640, HEIGHT = 480;
 const HUD_LEFT_BOX = [0, 0, 100, 16];
 const PLAYER_ROW = 400, PLAYER_STEP = 14;
@@ -370,6 +370,36 @@ try {
   check("F12", flipsAfter && drawn && offFromSaved >= 0 && offFromSaved < (WIDTH * HEIGHT) / 20 && errors.length === 0,
         `flip lines after F12: ${flipCounts(consoleLines, f12At + 100).length}, the canvas drawn: ${drawn}, ` +
         `${offFromSaved} pixels differ from the frame F12 saved, ${errors.length} console errors`);
+
+  // 9: the texts' language: ?lang=en draws the title in English, pixel for
+  // pixel as the native game does with --language en; in a fresh tab the
+  // game is Japanese, the English button restarts it in English and is
+  // remembered, and 日本語 brings the Japanese title back.
+  const japanese = readOurPng(titleFramePath), english = readOurPng(englishTitlePath);
+  const shows = async (tab, frame) => {
+    for (const deadline = Date.now() + 20000; Date.now() < deadline; await sleep(250)) {
+      if (differing(await canvasRgb(tab), frame) === 0) return true;
+    }
+    return false;
+  };
+  const base = new URL(page.url());
+  base.search = "";
+  const languageTab = await session.browser.newPage();
+  await languageTab.goto(`${base.href}?lang=en`);
+  const askedEnglish = await shows(languageTab, english);
+  await languageTab.goto(base.href);
+  const plainJapanese = await shows(languageTab, japanese);
+  await Promise.all([languageTab.waitForNavigation(), languageTab.click("#language button[data-language=en]")]);
+  const choseEnglish = await shows(languageTab, english);
+  await languageTab.goto(base.href);
+  const remembered = await shows(languageTab, english);
+  const stored = await languageTab.evaluate(() => localStorage.getItem("pellatine-language"));
+  await Promise.all([languageTab.waitForNavigation(), languageTab.click("#language button[data-language=ja]")]);
+  const choseJapanese = await shows(languageTab, japanese);
+  await languageTab.close();
+  check("language", askedEnglish && plainJapanese && choseEnglish && remembered && stored === "en" && choseJapanese,
+        `?lang=en English: ${askedEnglish}; no choice Japanese: ${plainJapanese}; English chosen: ${choseEnglish}, ` +
+        `remembered: ${remembered} (pellatine-language = ${stored}); 日本語 chosen: ${choseJapanese}`);
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {

@@ -4,9 +4,10 @@
 The browser build draws with this instead of the whole font (third_party/shinonome/shinonome_font.cpp,
 which is most of its download): every half-width glyph is kept (the counts the game formats are
 half-width digits), and of the 6,879 full-width ones only those the texts in src/scenes/texts.h
-use. The game draws no other text, so what it shows is the same. Standard library only.
+and their translations (the table compiled from po/*.po) use. The game draws no other text, so
+what it shows is the same. Standard library only.
 
-    python3 tools/font/subset_font.py --font FONT.cpp --texts texts.h --out FILE.cpp
+    python3 tools/font/subset_font.py --font FONT.cpp --texts texts.h --texts catalogue.cpp --out FILE.cpp
 """
 
 import argparse
@@ -82,13 +83,16 @@ def emit_array(c_type, name, values, per_line, form):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--font", required=True)
-    parser.add_argument("--texts", required=True)
+    parser.add_argument("--texts", required=True, action="append",
+                        help="a C++ file of the texts drawn (again for each: the scenes' texts, the translations)")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     with open(args.font, encoding="utf-8") as f:
         arrays = read_arrays(f.read())
-    with open(args.texts, encoding="utf-8") as f:
-        texts = string_literals(f.read())
+    texts = []
+    for path in args.texts:
+        with open(path, encoding="utf-8") as f:
+            texts += string_literals(f.read())
 
     full_present, full = arrays["kFullWidthPresent"], arrays["kFullWidthGlyphs"]
     kept = [i for i in full_width_indexes(texts) if full_present[i // 8] & (0x80 >> (i % 8))]

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/text/language.h"
+
 namespace {
 
 // A plain decimal number no larger than `maximum`: no sign, no spaces, no hex.
@@ -49,8 +51,10 @@ std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, c
 }
 
 std::string UsageText() {
-  return "usage: pellatine-replay [--seed N] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT\n"
+  return "usage: pellatine-replay [--seed N] [--language ja|en] [--ticks N] [--trace FILE] [--frames DIR] [--every K]\n"
+         "                        INPUT\n"
          "  --seed N      seed for the game's random numbers, 0 to 4294967295 (default 0)\n"
+         "  --language L  draw the texts in ja (the game's own, the default) or en\n"
          "  --ticks N     run exactly N ticks, holding nothing past the script's end\n"
          "  --trace FILE  write one JSON line per tick (\"-\" for standard output)\n"
          "  --frames DIR  save the screen as DIR/<tick>.png (DIR is created if missing)\n"
@@ -98,8 +102,8 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    const bool known =
-        name == "--seed" || name == "--ticks" || name == "--trace" || name == "--frames" || name == "--every";
+    const bool known = name == "--seed" || name == "--ticks" || name == "--trace" || name == "--frames" ||
+                       name == "--every" || name == "--language";
     if (!known) {
       error = "unknown option '" + argument + "'";
       return std::nullopt;
@@ -120,6 +124,12 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
       }
       options.seed = static_cast<std::uint32_t>(*seed);
       options.seed_given = true;
+    } else if (name == "--language") {
+      options.language = LanguageFromCode(*value);
+      if (!options.language) {
+        error = "--language wants ja or en, not '" + *value + "'";
+        return std::nullopt;
+      }
     } else if (name == "--ticks") {
       const auto ticks = ParseDecimal(*value, std::uint64_t{1} << 48);
       if (!ticks) {

@@ -1,5 +1,5 @@
 // The replay's command line:
-//   pellatine-replay [--seed N] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT
+//   pellatine-replay [--seed N] [--language ja|en] [--ticks N] [--trace FILE] [--frames DIR] [--every K] INPUT
 // INPUT is a script or a play's recording.
 //   pellatine-replay --help | --version
 #pragma once
@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings/settings.h"
+
 struct ReplayOptions {
   std::uint32_t seed = 0;
   bool seed_given = false;                // a recording carries its own
+  std::optional<TextLanguage> language;   // a recording carries its own too
   std::optional<std::uint64_t> ticks;     // the script's own length when unset
   std::optional<std::string> trace_path;  // "-" for standard output
   std::optional<std::string> frames_dir;

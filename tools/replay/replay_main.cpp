@@ -25,6 +25,7 @@
 #include "platform/log/log.h"
 #include "platform/recording/asset_digest.h"
 #include "platform/recording/recording.h"
+#include "platform/settings/settings.h"
 #include "replay_session.h"
 #include "trace_writer.h"
 
@@ -185,6 +186,12 @@ int main(int argc, char** argv) {
   const InputScript* script = &input->script;
   if (input->recording && options->seed_given)
     return Fail(kExitUsage, "a recording carries its own seed: --seed is for scripts");
+  if (input->recording && options->language)
+    return Fail(kExitUsage, "a recording carries its own language: --language is for scripts");
+  // The texts are drawn as the play was, or in the language asked for.
+  const TextLanguage language =
+      input->recording ? input->recording->language : options->language.value_or(TextLanguage::kJapanese);
+  ChooseSettingsForThisRun([language](Settings& settings) { settings.language = language; });
 
   std::unique_ptr<TraceWriter> trace;
   if (options->trace_path) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/settings/settings_table.h"
+#include "platform/text/language.h"
 
 namespace {
 
@@ -49,10 +50,26 @@ bool ReadWindowMode(bool full_screen, OneRunSettings& one_run, std::string& erro
   return true;
 }
 
+// --language's value: ja or en, once.
+bool ReadLanguage(const std::string& value, OneRunSettings& one_run, std::string& error) {
+  const std::optional<TextLanguage> language = LanguageFromCode(value);
+  if (!language) {
+    error = "--language wants ja or en, not '" + value + "'";
+    return false;
+  }
+  if (one_run.language) {
+    error = "--language given twice";
+    return false;
+  }
+  one_run.language = language;
+  return true;
+}
+
 }  // namespace
 
 std::string GameUsageText() {
-  return "usage: pellatine [--fullscreen | --windowed] [--scale N] [--no-record] [--replay RECORDING]\n"
+  return "usage: pellatine [--fullscreen | --windowed] [--scale N] [--language ja|en] [--no-record]\n"
+         "                 [--replay RECORDING]\n"
          "       pellatine --help | --version\n";
 }
 
@@ -93,8 +110,16 @@ std::optional<GameOptions> ParseGameCommandLine(const std::vector<std::string>& 
       options.replay_path = *value;
       continue;
     }
+    if (const auto language = OptionValue(arguments, i, "--language", "option --language needs ja or en", error)) {
+      if (language->empty() || !ReadLanguage(*language, options.one_run, error)) return std::nullopt;
+      continue;
+    }
     error = argument.rfind("-", 0) == 0 ? "unknown option '" + argument + "'"
                                         : "unexpected argument '" + argument + "' (a recording goes after --replay)";
+    return std::nullopt;
+  }
+  if (options.one_run.language && options.replay_path) {
+    error = "a recording is replayed in its own language: --language is for a play";
     return std::nullopt;
   }
   return options;

@@ -1,5 +1,5 @@
 // The game's command line, read before anything starts:
-//   pellatine [--fullscreen | --windowed] [--scale N] [--no-record] [--replay RECORDING]
+//   pellatine [--fullscreen | --windowed] [--scale N] [--language ja|en] [--no-record] [--replay RECORDING]
 //   pellatine --help | --version
 // With no arguments the game starts as it always has (with its settings).
 #pragma once
@@ -15,7 +15,7 @@ struct GameOptions {
   bool version = false;
   bool no_record = false;
   std::optional<std::string> replay_path;
-  OneRunSettings one_run;  // --fullscreen, --windowed, --scale: this run only
+  OneRunSettings one_run;  // --fullscreen, --windowed, --scale, --language: this run only
 };
 
 // The usage lines, printed on standard error after a mistake.
@@ -30,8 +30,9 @@ std::string GameHelpText();
 std::string GameVersionText();
 
 // Nothing, with one line saying what was wrong in `error`, for an unknown
-// option, a missing value or a stray argument. "--replay=FILE" and
-// "--scale=N" work too.
+// option, a missing value or a stray argument. "--replay=FILE",
+// "--scale=N" and "--language=en" work too. A recording is replayed in its
+// own language, so --language beside --replay is a mistake too.
 std::optional<GameOptions> ParseGameCommandLine(const std::vector<std::string>& arguments, std::string& error);
 
 // Whether the environment turns recording off: PELLATINE_NO_RECORD set to

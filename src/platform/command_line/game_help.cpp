@@ -55,6 +55,7 @@ std::string GameHelpText() {
          "  --scale N           the window's scale for this run only: " +
          SettingAllowedText(*FindSetting("window", "scale")) +
          "\n"
+         "  --language ja|en    draw the texts in Japanese (the game's own) or English, for this run only\n"
          "  --replay RECORDING  play a recording back in the window (keys are ignored)\n"
          "  --no-record         do not record this play (as does PELLATINE_NO_RECORD=1)\n"
          "  --help              print this and end\n"

@@ -115,3 +115,16 @@ void DrawSjisText(PixelBuffer& target, int x, int y, std::string_view sjis, std:
     ++i;
   }
 }
+
+long long SjisTextWidth(std::string_view sjis) {
+  long long width = 0;
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size()) {
+      width += kFullWidthGlyphWidth;
+      ++i;
+    } else {
+      width += kHalfWidthGlyphWidth;
+    }
+  }
+  return width;
+}

@@ -14,3 +14,7 @@
 // pen; no control character is interpreted. A character the font lacks
 // advances its cell and draws a hollow box.
 void DrawSjisText(PixelBuffer& target, int x, int y, std::string_view sjis, std::uint32_t colour);
+
+// How far DrawSjisText's pen moves over `sjis`: its width in pixels, with
+// the characters split the same way.
+long long SjisTextWidth(std::string_view sjis);

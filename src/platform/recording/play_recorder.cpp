@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/platform.h"
 #include "platform/recording/asset_digest.h"
+#include "platform/text/language.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ PlayRecorder::PlayRecorder(std::FILE* file, std::string name, const RecordingHea
       "recording " +
       std::to_string(kRecordingFormat) + "\ngame " + header.game_version + "\nseed " + std::to_string(header.seed) +
       "\nstart " + header.start + '\n';
+  // A recording without the line is Japanese, as every one before the
+  // translations was.
+  if (header.language != TextLanguage::kJapanese)
+    pending_ += "language " + std::string(LanguageCode(header.language)) + '\n';
   Write(now);
 }
 

@@ -21,7 +21,8 @@
 struct RecordingHeader {
   std::string game_version;
   std::uint32_t seed = 0;
-  std::string start;  // ISO 8601, UTC
+  std::string start;                                // ISO 8601, UTC
+  TextLanguage language = TextLanguage::kJapanese;  // written only when it is not Japanese
 };
 
 class PlayRecorder {

@@ -6,6 +6,8 @@
 //   game 1.0                             the game's version
 //   seed 3141592653                      where the random numbers started
 //   start 2026-12-15T20:35:07Z           when the play began (UTC)
+//   language en                          the texts' language; without the
+//                                        line, Japanese (the game's own)
 //   asset 921654 1f0e2d3c Vorlane\haikei.bmp   size and CRC-32 of a file as
 //   asset - - Vorlane\pshot.bmp                loaded, or "-" when missing
 //   42
@@ -24,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/settings/settings.h"
 
 inline constexpr int kRecordingFormat = 1;
 // A checkpoint follows every this many ticks.
@@ -56,6 +60,7 @@ struct Recording {
   std::string game_version;
   std::uint32_t seed = 0;
   std::string start;
+  TextLanguage language = TextLanguage::kJapanese;  // what its frames were drawn in
   std::vector<RecordedAsset> assets;
   std::vector<RecordedRun> runs;
   std::vector<Checkpoint> checkpoints;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/recording/recording.h"
+#include "platform/text/language.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::vector<std::string_view> WordsOf(std::string_view line) {
 
 bool IsHeaderWord(std::string_view word) {
   return word == "recording" || word == "game" || word == "seed" || word == "start" || word == "asset" ||
-         word == "check" || word == "end";
+         word == "check" || word == "end" || word == "language";
 }
 
 // Reads one line into the recording; the reason it cannot, or empty.
@@ -98,6 +99,7 @@ class LineReader {
     if (first == "game") return Game(words);
     if (first == "seed") return Seed(words);
     if (first == "start") return Start(words);
+    if (first == "language") return Language(words);
     if (first == "asset") return Asset(line, words);
     if (first == "check") return Check(words);
     if (first == "end") return End(words);
@@ -124,6 +126,17 @@ class LineReader {
   std::string Start(const std::vector<std::string_view>& words) {
     if (words.size() != 2) return "the start line reads 'start TIME'";
     r_.start = Shown(words[1]);
+    return {};
+  }
+
+  // "language CODE": the frames' texts were drawn in that language.
+  std::string Language(const std::vector<std::string_view>& words) {
+    if (seen_language_) return "a second language line";
+    if (!r_.runs.empty()) return "the language line comes before the first tick";
+    const auto language = words.size() == 2 ? LanguageFromCode(words[1]) : std::nullopt;
+    if (!language) return "the language line reads 'language ja' or 'language en'";
+    r_.language = *language;
+    seen_language_ = true;
     return {};
   }
 
@@ -207,6 +220,7 @@ class LineReader {
 
   Recording& r_;
   bool seen_seed_ = false;
+  bool seen_language_ = false;
 };
 
 }  // namespace

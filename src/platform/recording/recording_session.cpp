@@ -8,7 +8,8 @@
 #include "platform/recording/asset_digest.h"
 #include "platform/recording/recording_files.h"
 
-void RecordingSession::StartRecording(const std::filesystem::path& log_file, std::uint32_t seed) {
+void RecordingSession::StartRecording(const std::filesystem::path& log_file, std::uint32_t seed,
+                                      TextLanguage language) {
   if (log_file.empty()) {
     LogLine("not recording this play: there is no folder for the log or recordings");
     return;
@@ -26,7 +27,7 @@ void RecordingSession::StartRecording(const std::filesystem::path& log_file, std
   PruneRecordings(folder, path);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &started);
-  const RecordingHeader header{PELLATINE_VERSION, seed, stamp};
+  const RecordingHeader header{PELLATINE_VERSION, seed, stamp, language};
   recorder_ = std::make_unique<PlayRecorder>(file, path.string(), header, PlayRecorder::Clock::now());
   if (recorder_->recording()) LogLine("recording this play to " + path.string());
 }

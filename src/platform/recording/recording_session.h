@@ -19,8 +19,8 @@
 class RecordingSession {
  public:
   // Starts recording a play whose random numbers start from `seed`, in the
-  // recordings' folder beside `log_file`.
-  void StartRecording(const std::filesystem::path& log_file, std::uint32_t seed);
+  // recordings' folder beside `log_file`, its texts drawn in `language`.
+  void StartRecording(const std::filesystem::path& log_file, std::uint32_t seed, TextLanguage language);
 
   // Plays `recording` back: its keys replace the player's from the next
   // tick; assets under `asset_base` that differ from it are logged.

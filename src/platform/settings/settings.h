@@ -29,3 +29,13 @@ const Settings& CurrentSettings();
 // `change` to the settings in force and to what the file keeps, and writes
 // the file. One-run choices from the command line are not written back.
 void ChangeSettings(const std::function<void(Settings&)>& change);
+
+// A choice for this run alone (--language, the language a replayed
+// recording was played in): applies `choice` to the settings in force and
+// never to what the file keeps.
+void ChooseSettingsForThisRun(const std::function<void(Settings&)>& choice);
+
+// A choice for this run alone (the language a replayed recording was played
+// in, where no settings file is read): applies `choice` to the settings in
+// force and never to what the file keeps.
+void ChooseSettingsForThisRun(const std::function<void(Settings&)>& choice);

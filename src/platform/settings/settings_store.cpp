@@ -75,7 +75,10 @@ void StartSettings(std::unique_ptr<SettingsStorage> storage, const OneRunSetting
   store.in_force = store.kept;
   if (one_run.full_screen) store.in_force.full_screen = *one_run.full_screen;
   if (one_run.window_scale) store.in_force.window_scale = *one_run.window_scale;
+  if (one_run.language) store.in_force.language = *one_run.language;
 }
+
+void ChooseSettingsForThisRun(const std::function<void(Settings&)>& choice) { choice(TheStore().in_force); }
 
 const Settings& CurrentSettings() { return TheStore().in_force; }
 

@@ -13,8 +13,9 @@
 
 // Choices for one run, from the command line: never written back.
 struct OneRunSettings {
-  std::optional<bool> full_screen;  // --fullscreen, --windowed
-  std::optional<int> window_scale;  // --scale N (0: auto)
+  std::optional<bool> full_screen;       // --fullscreen, --windowed
+  std::optional<int> window_scale;       // --scale N (0: auto)
+  std::optional<TextLanguage> language;  // --language
 };
 
 // Reads the settings kept in `storage`, naming in the log where they are
