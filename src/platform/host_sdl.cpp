@@ -1,5 +1,5 @@
-// The real window: an SDL window whose surface shows our back screen 1:1,
-// keyboard events turned into held keys, the hold while the window is
+// The real window: an SDL window that shows our back screen (sized and put
+// in full screen by WindowModes), keyboard events turned into held keys, the hold while the window is
 // inactive, and flips paced to a steady 60 Hz clock (waited for here, or by
 // a frame loop that asks TickDue, in the browser).
 #define SDL_MAIN_HANDLED  // the game keeps its own plain main()
@@ -15,12 +15,14 @@
 #include "platform/host.h"
 #include "platform/input/controllers.h"
 #include "platform/input/keys.h"
+#include "platform/input/player_keys.h"
 #include "platform/lifetime/display_loss.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
+#include "platform/window/window_modes.h"
 #include "platform/window/window_presenter.h"
 #include "platform/window/window_shown.h"
 
@@ -68,10 +70,12 @@ class SdlHost final : public Host {
       why = std::string("cannot create the window: ") + SDL_GetError();
       return false;
     }
+    modes_.SizeBeforeShowing(window_);
     if (!ShowWindowWithin(window_, kShowWindowLimit, why)) return false;
     WatchForDestruction(window_);
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
+    modes_.AfterShowing(*presenter_);
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
     log_presents_ = SDL_getenv("PELLATINE_LOG_PRESENTS") != nullptr;
     controllers_tried_ = false;
@@ -211,14 +215,14 @@ class SdlHost final : public Host {
         HandleWindowEvent(event.window);
         break;
       case SDL_KEYDOWN:
-        if (IsComfortKey(event.key.keysym.scancode)) {
-          if (!event.key.repeat) HandleComfortKey(event.key.keysym.scancode);
+        if (const PlayerAction action = PlayerActionOf(event.key.keysym.scancode); action != PlayerAction::kNone) {
+          if (!event.key.repeat) DoPlayerAction(action);
         } else if (!event.key.repeat) {
           SetKey(event.key.keysym.scancode, true);
         }
         break;
       case SDL_KEYUP:
-        if (!IsComfortKey(event.key.keysym.scancode)) SetKey(event.key.keysym.scancode, false);
+        if (PlayerActionOf(event.key.keysym.scancode) == PlayerAction::kNone) SetKey(event.key.keysym.scancode, false);
         break;
       default:
         controllers_.Handle(event);
@@ -227,6 +231,7 @@ class SdlHost final : public Host {
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& window) {
+    if (modes_.Follow(window)) repaint_ = true;
     switch (window.event) {
       case SDL_WINDOWEVENT_CLOSE:
         closed_ = true;
@@ -265,20 +270,15 @@ class SdlHost final : public Host {
     return driver != nullptr && std::strcmp(driver, "x11") == 0;
   }
 
-  // F11 (full screen) and F12 (screenshot) are the player's, not the game's:
-  // the game never sees them as keys.
-  static bool IsComfortKey(SDL_Scancode scancode) {
-    return scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12;
-  }
-
-  void HandleComfortKey(SDL_Scancode scancode) {
-    if (scancode == SDL_SCANCODE_F12) {
+  // The player's own keys (see player_keys.h): the game never sees them.
+  void DoPlayerAction(PlayerAction action) {
+    if (action == PlayerAction::kScreenshot) {
       screenshot_asked_ = true;
-    } else if (presenter_) {
-      presenter_->SetFullScreen(!presenter_->full_screen());
-      repaint_ = true;
-      LogLine(presenter_->full_screen() ? "full screen" : "windowed");
+      return;
     }
+    if (action == PlayerAction::kFullScreen) modes_.ToggleFullScreen();
+    if (action == PlayerAction::kWindowSize) modes_.StepWindowSize();
+    repaint_ = true;
   }
 
   void SetKey(SDL_Scancode scancode, bool down) {
@@ -349,6 +349,7 @@ class SdlHost final : public Host {
   }};
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPresenter> presenter_;
+  WindowModes modes_;
   bool video_started_ = false;
   bool closed_ = false;
   bool focused_ = true;  // until the window manager says otherwise
