@@ -258,6 +258,8 @@ def main():
                 session.stop(recorded.process)
         if arguments.wine:
             run_wine_full_screen_check(report, scratch, game, assets)
+            scale_checks.run_wine_high_dpi_check(report, scratch, game, assets, start_and_check, fail_everything,
+                                                 windows_checks.stop_wine)
     finally:
         session.stop_all()
         if arguments.keep:

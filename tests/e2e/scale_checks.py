@@ -270,3 +270,77 @@ def run_scale_checks(report, scratch, game, assets, start_and_check, fail_everyt
         fail_everything(report, ["22 sharp full screen on 1366x768"], str(error))
     finally:
         laptop.stop_all()
+
+
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+
+def set_wine_dpi(session, dpi):
+    """Windows' display scaling as Wine keeps it: LogPixels; None removes it (96 DPI). Read when Wine
+    starts, so the wineserver is ended around the change."""
+    if dpi is None:
+        session.run(["wine", "reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f"], timeout=60)
+    else:
+        session.run(["wine", "reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
+                    timeout=60, check=True)
+
+
+def check_wine_high_dpi(check, run):
+    """At LogPixels 192 the DPI-aware game opens a 1280 x 960 window of 2 x 2 pixels, and F11 covers
+    the whole screen with the picture centred, at 2x on 1920 x 1080 as at 96 DPI."""
+    try:
+        size = wait_window_size(run, (2 * WIDTH, 2 * HEIGHT))
+        check.figure(f"window {size[0]}x{size[1]} at 192 DPI")
+        check.require(size == (2 * WIDTH, 2 * HEIGHT), "a 1280x960 client area", f"{size}")
+        run.activate()
+        windowed = stable_frame(run)
+        check.picture("2x", windowed)
+        uneven = blocks_uniform(windowed, 2)
+        check.expect(uneven == 0, "every 2x2 block one colour", f"{uneven} blocks not")
+        screen_width, screen_height = screen_size(run)
+        press_f11(check, run, "full screen")
+        size = wait_window_size(run, (screen_width, screen_height))
+        check.figure(f"F11: window {size[0]}x{size[1]} on a {screen_width}x{screen_height} screen")
+        check.require(size == (screen_width, screen_height), "the window covering the screen", f"{size}")
+        x0, y0 = (screen_width - 2 * WIDTH) // 2, (screen_height - 2 * HEIGHT) // 2
+        deadline = time.monotonic() + allowance(5)
+        while True:
+            full = stable_frame(run)
+            differing = screen.differences(crop(full, x0, y0, 2 * WIDTH, 2 * HEIGHT), windowed)
+            if differing == 0 or time.monotonic() >= deadline:
+                break
+            time.sleep(0.2)
+        check.picture("full screen", full)
+        check.expect(differing == 0, "the 2x picture centred", f"{differing} pixels differ")
+        press_f11(check, run, "windowed")
+        size = wait_window_size(run, (2 * WIDTH, 2 * HEIGHT))
+        check.expect(size == (2 * WIDTH, 2 * HEIGHT), "1280x960 again", f"{size}")
+    finally:
+        if not check.passed:
+            attach_log(check, run)
+
+
+def run_wine_high_dpi_check(report, scratch, game, assets, start_and_check, fail_everything, stop_wine):
+    """Under Wine at 192 DPI, on a display with no window manager (as the Wine full-screen check, for
+    the same reason); the prefix is left at 96 DPI afterwards."""
+    name = "23 Wine at 192 DPI"
+    stop_wine()
+    display = XSession(scratch)
+    try:
+        display.start_without_manager()
+        set_wine_dpi(display, 192)
+        stop_wine()
+        run = GameRun(display, game, os.path.join(scratch, "high-dpi"), os.path.join(scratch, "runtime-w"), assets,
+                      wine=True)
+        os.makedirs(run.runtime_dir)
+        start_and_check(report, run, [(name, check_wine_high_dpi, run)])
+        if run.process:
+            display.stop(run.process)
+    except Exception as error:
+        fail_everything(report, [name], str(error))
+    finally:
+        try:
+            set_wine_dpi(display, None)
+        finally:
+            stop_wine()
+            display.stop_all()
