@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
 #include "platform/window/desktop_scale.h"
+#include "platform/window/page_canvas.h"
 #include "platform/window/window_scale.h"
 
 namespace {
@@ -74,7 +75,8 @@ void WindowModes::AfterShowing(WindowPresenter& presenter) {
     LogLine("window size " + SizeText(scale_) + ": the larger one would not fit with its frame");
     ApplyScale();
   }
-  if (CurrentSettings().full_screen && !presenter_->full_screen()) {
+  // A page may go full screen only while it handles the player's input.
+  if (CurrentSettings().full_screen && !presenter_->full_screen() && !PageOwnsFullScreen()) {
     presenter_->SetFullScreen(true);
     LogLine("full screen");
   }
@@ -126,8 +128,21 @@ bool WindowModes::Follow(const SDL_WindowEvent& event) {
     default:
       return false;
   }
+  return FollowSystem();
+}
+
+bool WindowModes::FollowPage() { return presenter_ && PageOwnsFullScreen() && FollowSystem(); }
+
+bool WindowModes::FollowSystem() {
   if (!presenter_->FollowSystem()) return false;
-  LogLine(presenter_->full_screen() ? "full screen, as the system made it" : "windowed, as the system made it");
-  if (!presenter_->full_screen()) ApplyScale();
+  const bool full_screen = presenter_->full_screen();
+  if (PageOwnsFullScreen()) {
+    // The page's F11 is the player's choice: remembered as the desktop's is.
+    ChangeSettings([full_screen](Settings& settings) { settings.full_screen = full_screen; });
+    LogLine(full_screen ? "full screen" : "windowed");
+  } else {
+    LogLine(full_screen ? "full screen, as the system made it" : "windowed, as the system made it");
+  }
+  if (!full_screen) ApplyScale();
   return true;
 }

@@ -22,12 +22,16 @@ class WindowModes {
 
   // True when the picture must be drawn again (the window changed state).
   bool Follow(const SDL_WindowEvent& event);
+  // In a browser, whose page tells of its full screen by no event: looked
+  // at before each tick.
+  bool FollowPage();
 
   int scale() const { return scale_; }
 
  private:
   int LargestThatFits() const;
   void ApplyScale();
+  bool FollowSystem();
 
   SDL_Window* window_ = nullptr;
   WindowPresenter* presenter_ = nullptr;

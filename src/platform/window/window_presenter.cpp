@@ -78,11 +78,24 @@ bool WindowPresenter::OpenVsyncRenderer() {
 }
 
 void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint) {
-  // In a browser, 1:1 in its canvas (full screen scales through the surface,
-  // after which the canvas holds something else).
-  on_page_canvas_ = !texture_ && !full_screen_ && UploadToPageCanvas(screen, repaint || !page_canvas_current_);
+  // In a browser, in its canvas, sized for the window's scale or the page's
+  // full screen; a new size takes the whole picture again.
+  int width = 0;
+  int height = 0;
+  if (full_screen_) {
+    PageFullScreenSize(width, height);
+  } else {
+    SDL_GetWindowSize(window_, &width, &height);
+  }
+  const bool new_layout = width != page_width_ || height != page_height_;
+  on_page_canvas_ = !texture_ && UploadToPageCanvas(screen, repaint || !page_canvas_current_ || new_layout);
   page_canvas_current_ = on_page_canvas_;
-  if (on_page_canvas_) return;
+  if (on_page_canvas_) {
+    page_width_ = width;
+    page_height_ = height;
+    page_fit_ = FitFor(full_screen_, width, height);
+    return;
+  }
   if (!texture_) {
     CopyToWindowSurface(screen);
     return;
@@ -123,7 +136,7 @@ SDL_Texture* WindowPresenter::PrescaledTexture(int scale) {
 
 void WindowPresenter::Show() {
   if (on_page_canvas_) {
-    ShowOnPageCanvas();
+    ShowOnPageCanvas(page_fit_, page_width_, page_height_);
   } else if (renderer_) {
     SDL_RenderPresent(renderer_);
   } else if (picture_only_) {
@@ -135,7 +148,8 @@ void WindowPresenter::Show() {
 }
 
 void WindowPresenter::SetFullScreen(bool full_screen) {
-  if (full_screen == full_screen_) return;
+  // The page makes itself full screen (its own F11, Esc): the game only follows.
+  if (full_screen == full_screen_ || PageOwnsFullScreen()) return;
   full_screen_ = full_screen;
   asked_until_ = SDL_GetTicks64() + kAskedChangeMs;
   // SDL's own record of the window may be out of date where the system

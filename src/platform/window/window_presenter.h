@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/window/screen_fit.h"
 
 class WindowPresenter {
  public:
@@ -68,6 +69,9 @@ class WindowPresenter {
   bool on_page_canvas_ = false;       // Upload put the picture aside for the page's canvas
   bool page_canvas_current_ = false;  // the page's canvas shows the last upload, not another picture
   SDL_Rect picture_rect_{};
+  ScreenFit page_fit_;  // where the picture goes on the page's canvas, and its size
+  int page_width_ = 0;
+  int page_height_ = 0;
 };
 
 // True for refresh rates within 1 Hz of a multiple of 60 (59.94 Hz is
