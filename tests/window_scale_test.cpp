@@ -3,6 +3,8 @@
 // the window-size key's steps, the full-screen choice between whole numbers
 // and a sharp-bilinear fill, the sharp-bilinear picture itself, and which
 // keys are the player's.
+#include "platform/window/window_scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include "platform/input/player_keys.h"
 #include "platform/window/screen_fit.h"
 #include "platform/window/sharp_bilinear.h"
-#include "platform/window/window_scale.h"
 
 namespace {
 
@@ -22,17 +23,12 @@ TEST(DesktopScaleTest, XftDpiIsReadFromTheResourcesAsTheDesktopSetsIt) {
     const char* resources;
     double scale;
   } const cases[] = {
-      {"Xft.dpi:\t192\n", 2.0},
-      {"Xcursor.size:\t24\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5},
-      {"Xft.dpi: 96", 1.0},
-      {"Xft.dpi:\t120\nXft.dpi:\t192\n", 2.0},  // the last entry wins
-      {"Xft.antialias:\t1\n", 0},
-      {"", 0},
-      {"Xft.dpi:\tlarge\n", 0},
-      {"Xft.dpi:\t-96\n", 0},
-      {"Xft.dpi:\t0\n", 0},
-      {"Xft.dpi:\t96000\n", 0},  // no desktop is at 1000 times
-      {"*Xft.dpi:\t192\n", 0},   // another resource's name
+      {"Xft.dpi:\t192\n", 2.0},   {"Xcursor.size:\t24\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5},
+      {"Xft.dpi: 96", 1.0},       {"Xft.dpi:\t120\nXft.dpi:\t192\n", 2.0},  // the last entry wins
+      {"Xft.antialias:\t1\n", 0}, {"", 0},
+      {"Xft.dpi:\tlarge\n", 0},   {"Xft.dpi:\t-96\n", 0},
+      {"Xft.dpi:\t0\n", 0},       {"Xft.dpi:\t96000\n", 0},  // no desktop is at 1000 times
+      {"*Xft.dpi:\t192\n", 0},                               // another resource's name
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ScaleFromXResources(c.resources), c.scale) << c.resources;
 }
@@ -49,7 +45,7 @@ TEST(DesktopScaleTest, RoundedToTheNearestWholeNumberAndAtLeastOne) {
   struct Case {
     double desktop;
     int scale;
-  } const cases[] = {{1.0, 1}, {1.25, 1}, {1.49, 1}, {1.5, 2}, {1.75, 2}, {2.0, 2},
+  } const cases[] = {{1.0, 1}, {1.25, 1}, {1.49, 1}, {1.5, 2}, {1.75, 2},  {2.0, 2},
                      {2.5, 3}, {0.5, 1},  {0, 1},    {-2, 1},  {1e300, 16}};
   for (const auto& c : cases) EXPECT_EQ(WholeScale(c.desktop), c.scale) << c.desktop;
 }
@@ -63,7 +59,8 @@ TEST(WindowScaleTest, TheLargestWindowThatFitsWithItsFrame) {
       {{1920, 1080, 1, 1, 29, 1}, 2},
       {{3840, 2160, 0, 0, 0, 0}, 4},
       {{3840, 2160, 2, 2, 40, 2}, 4},
-      {{3840, 1920, 0, 0, 30, 0}, 3},  // 4 × 480 = 1920 leaves no room for the title bar
+      {{3840, 1920, 0, 0, 30, 0}, 3},  // 4 × 480 = 1920 leaves no room for the title
+                                       // bar
       {{1280, 960, 0, 0, 0, 0}, 2},
       {{1280, 960, 0, 0, 1, 0}, 1},
       {{1366, 768, 0, 0, 0, 0}, 1},

@@ -1,10 +1,10 @@
 // In the browser the page's devicePixelRatio is the desktop's scale and the
 // page's zoom together.
+#include "platform/window/desktop_scale.h"
+
 #include <emscripten/html5.h>
 
 #include <string>
-
-#include "platform/window/desktop_scale.h"
 
 DesktopScale DesktopScaleOf(SDL_Window*) {
   const double ratio = emscripten_get_device_pixel_ratio();

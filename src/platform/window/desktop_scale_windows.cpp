@@ -2,12 +2,12 @@
 // itself per-monitor DPI aware in its manifest, so the system tells it the
 // real DPI and never stretches its window. GetDpiForWindow (Windows 10
 // 1607 and later) is looked up at run time; before it, the desktop's DPI.
+#include "platform/window/desktop_scale.h"
+
 #include <SDL_syswm.h>
 #include <windows.h>
 
 #include <string>
-
-#include "platform/window/desktop_scale.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ UINT SystemDpi() {
 DesktopScale DesktopScaleOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  HWND hwnd = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS ? info.info.win.window : nullptr;
+  HWND hwnd =
+      SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS ? info.info.win.window : nullptr;
   const auto get_dpi = reinterpret_cast<GetDpiForWindowFunction>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (hwnd && get_dpi) {

@@ -5,13 +5,14 @@
 // no output scale for a window that is not high-DPI aware: the compositor
 // itself enlarges such a window by its output's scale, so the game's own
 // scale stays 1 there.
+#include "platform/window/desktop_scale.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <string>
 
-#include "platform/window/desktop_scale.h"
 #include "platform/window/window_scale.h"
 
 namespace {

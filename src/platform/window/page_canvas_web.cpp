@@ -155,8 +155,8 @@ bool UploadToPageCanvas(const PixelBuffer& screen, bool whole) {
 void ShowOnPageCanvas(const ScreenFit& fit, int width, int height) {
   Canvas& canvas = PageCanvas();
   LayOutCanvas(width, height);
-  const bool one_to_one = !fit.sharp && fit.scale == 1 && fit.x == 0 && fit.y == 0 && width == canvas.width &&
-                          height == canvas.height;
+  const bool one_to_one =
+      !fit.sharp && fit.scale == 1 && fit.x == 0 && fit.y == 0 && width == canvas.width && height == canvas.height;
   // A change of way starts from the whole picture (the presenter uploads it
   // whole when the layout changes).
   canvas.aside = !one_to_one;

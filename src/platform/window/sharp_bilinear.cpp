@@ -61,8 +61,8 @@ void SharpBilinear(const PixelBuffer& picture, int prescale, std::uint8_t* out, 
       if (blended_row[i] == source_row) return blended[i];
     }
     const int slot = blended_row[0] < blended_row[1] ? 0 : 1;  // the older row goes
-    BlendAcross(&picture.pixels[static_cast<std::size_t>(source_row) * static_cast<std::size_t>(picture.width)],
-                across, blended[slot]);
+    BlendAcross(&picture.pixels[static_cast<std::size_t>(source_row) * static_cast<std::size_t>(picture.width)], across,
+                blended[slot]);
     blended_row[slot] = source_row;
     return blended[slot];
   };
