@@ -28,5 +28,6 @@ bool PageOwnsFullScreen();
 // Whether the page's canvas is full screen now, whoever made it so.
 bool PageShowsFullScreen();
 
-// The size of the page's full screen in device pixels.
-void PageFullScreenSize(int& width, int& height);
+// The page's room in device pixels: the browser's viewport, the whole
+// screen while full screen.
+void PageSize(int& width, int& height);

@@ -9,4 +9,4 @@ bool PageOwnsFullScreen() { return false; }
 
 bool PageShowsFullScreen() { return false; }
 
-void PageFullScreenSize(int& width, int& height) { width = height = 0; }
+void PageSize(int& width, int& height) { width = height = 0; }

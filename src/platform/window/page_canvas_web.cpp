@@ -83,7 +83,12 @@ EM_JS(void, PutRowsOnCanvas, (const std::uint32_t* rgba, int width, int height, 
 
 // The canvas at `width` × `height` device pixels: that many CSS pixels over
 // devicePixelRatio, so each is one of the screen's (in full screen the
-// browser stretches the canvas over the screen itself).
+// browser stretches the canvas over the screen itself). The browser lays
+// out in 64ths of a CSS pixel, rounded down: 1280 / 1.5 comes to 1279.99
+// device pixels, so the size is rounded up to the next 64th, which the
+// browser's snapping to device pixels takes back. Its left edge, centred,
+// is put on a whole CSS pixel that is a whole device pixel too: one between
+// two would be resampled.
 EM_JS(void, LayOutCanvas, (int width, int height), {
   const canvas = Module.canvas;
   if (canvas.width !== width || canvas.height !== height) {
@@ -91,12 +96,20 @@ EM_JS(void, LayOutCanvas, (int width, int height), {
     canvas.height = height;
   }
   const ratio = window.devicePixelRatio || 1;
-  const cssWidth = width / ratio + "px";
-  const cssHeight = height / ratio + "px";
+  const cssWidth = Math.ceil(width / ratio * 64) / 64 + "px";
+  const cssHeight = Math.ceil(height / ratio * 64) / 64 + "px";
   if (canvas.style.width !== cssWidth || canvas.style.height !== cssHeight) {
     canvas.style.width = cssWidth;
     canvas.style.height = cssHeight;
   }
+  if (document.fullscreenElement === canvas) return;
+  const centred = Math.max(0, Math.round((document.body.clientWidth - width / ratio) / 2));
+  let left = centred;
+  for (let step = 1; step <= 8 && Math.abs(left * ratio - Math.round(left * ratio)) > 1e-6; ++step) {
+    left = centred + (step % 2 ? -(step + 1) / 2 : step / 2);
+  }
+  const cssLeft = Math.max(0, left) + "px";
+  if (canvas.style.marginLeft !== cssLeft) canvas.style.marginLeft = cssLeft;
 });
 
 // The picture put aside drawn into the canvas at (x, y), width × height:
@@ -179,7 +192,7 @@ void ShowOnPageCanvas(const ScreenFit& fit, int width, int height) {
 
 bool PageOwnsFullScreen() { return true; }
 
-void PageFullScreenSize(int& width, int& height) {
+void PageSize(int& width, int& height) {
   width = FullScreenWidth();
   height = FullScreenHeight();
 }

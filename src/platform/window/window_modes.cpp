@@ -22,6 +22,11 @@ std::string SizeText(int scale) {
 }  // namespace
 
 int WindowModes::LargestThatFits() const {
+  if (PageOwnsFullScreen()) {
+    WindowRoom page;
+    PageSize(page.usable_width, page.usable_height);
+    return LargestFittingScale(page, kScreenWidth, kScreenHeight);
+  }
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;

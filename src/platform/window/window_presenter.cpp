@@ -83,7 +83,7 @@ void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint) {
   int width = 0;
   int height = 0;
   if (full_screen_) {
-    PageFullScreenSize(width, height);
+    PageSize(width, height);
   } else {
     SDL_GetWindowSize(window_, &width, &height);
   }
