@@ -136,6 +136,158 @@ for (const ratio of [1, 1.5, 2]) {
   }
 }
 
+// The headed checks: keys from the X server, as a player's, reach the
+// browser before the page, and the browser has a full screen of its own.
+async function headedChecks() {
+  const session = await openGamePage(buildFolder, { display });
+  const x = (...args) => execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display } }).toString();
+  try {
+    const { page, consoleLines } = session;
+    await waitFor(() => flipCounts(consoleLines).length > 0, 15000);
+    const windowId = x("search", "--onlyvisible", "--class", "chromium").trim().split("\n").pop();
+    x("windowactivate", "--sync", windowId);
+    // A click on the canvas gives the page the keyboard, as a player's would.
+    const clickCanvas = async () => {
+      const [cx, cy, chrome] = await page.evaluate(() => {
+        const rect = document.getElementById("canvas").getBoundingClientRect();
+        return [rect.x + rect.width / 2, rect.y + rect.height / 2, window.outerHeight - window.innerHeight];
+      });
+      x("mousemove", "--window", windowId, String(Math.round(cx)), String(Math.round(cy + chrome)));
+      x("click", "1");
+      await sleep(200);
+    };
+    await clickCanvas();
+    const state = () => page.evaluate(() => ({
+      element: document.fullscreenElement === document.getElementById("canvas"),
+      browser: document.fullscreenElement === null && matchMedia("(display-mode: fullscreen)").matches,
+      canvas: [document.getElementById("canvas").width, document.getElementById("canvas").height],
+      page: [Math.round(innerWidth * devicePixelRatio), Math.round(innerHeight * devicePixelRatio)],
+    }));
+    const words = () => consoleLines.map((line) => line.text).filter((text) => /:(full screen|windowed)$/.test(text))
+      .map((text) => text.replace(/^\d+:/, ""));
+    const hold = async () => {
+      x("keydown", "F11");
+      await sleep(1000);
+      x("keyup", "F11");
+    };
+    // Each step: what the player does, and the full screen it gives (the
+    // canvas's, the browser's own, or none).
+    const steps = [
+      ["F11 tapped", () => x("key", "F11"), "element"],
+      ["F11 tapped again", () => x("key", "F11"), "none"],
+      ["F11 held 1 s", hold, "element"],
+      ["Esc", () => x("key", "Escape"), "none"],
+      ["F11 held 1 s again", hold, "element"],
+      ["F11 held 1 s once more", hold, "none"],
+      // The browser's own full screen, as its F11 outside the page or its
+      // menu gives it.
+      ["the browser's own full screen", async () => {
+        const browserSession = await page.context().newCDPSession(page);
+        const { windowId: id } = await browserSession.send("Browser.getWindowForTarget");
+        await browserSession.send("Browser.setWindowBounds", { windowId: id, bounds: { windowState: "fullscreen" } });
+      }, "browser"],
+      ["F11 on the page, in the browser's full screen", async () => { await clickCanvas(); x("key", "F11"); }, "none"],
+    ];
+    for (const [what, act, wanted] of steps) {
+      const before = words().length;
+      await act();
+      const full = wanted !== "none";
+      const reached = async () => {
+        const now = await state();
+        return (now.element ? "element" : now.browser ? "browser" : "none") === wanted &&
+               words().length > before && words()[words().length - 1] === (full ? "full screen" : "windowed");
+      };
+      await waitFor(reached, 4000);
+      await sleep(300);  // a second toggle, were there one, would come now
+      const now = await state();
+      const shown = now.element ? "element" : now.browser ? "browser" : "none";
+      const said = words().slice(before);
+      // The page's full screen is as large as the browser makes it (under
+      // this window manager the canvas's element full screen covers the
+      // browser's page, not the whole screen).
+      const fit = full ? fullScreenFit(now.canvas) : null;
+      const off = fit ? fullScreenOff(readPng(await page.screenshot()), fit) : 0;
+      check(`headed: ${what}`, shown === wanted && said.length === 1 && said[0] === (full ? "full screen" : "windowed") &&
+              (!full || (now.canvas[0] === now.page[0] && now.canvas[1] === now.page[1] &&
+                         off <= (fit.sharp ? fit.width * fit.height / 100 : 0))),
+            `full screen: ${shown}; the game said ${JSON.stringify(said)}; canvas ${now.canvas} on a page of ` +
+              `${now.page}` + (fit ? `; the picture ${fit.sharp ? "sharp" : "x" + fit.scale} ${fit.width}x` +
+                               `${fit.height} at (${fit.x}, ${fit.y}): ${off} pixels off` : ""));
+    }
+  } finally {
+    await session.close();
+  }
+}
+
+// Where full screen puts the picture on a canvas of `size`, as the game's
+// automatic choice does: whole numbers while they fill three quarters of
+// the height, else the height filled, 4:3, sharp-bilinear.
+function fullScreenFit([width, height]) {
+  const scale = Math.max(1, Math.min(Math.floor(width / WIDTH), Math.floor(height / HEIGHT)));
+  if (HEIGHT * scale * 4 >= height * 3) {
+    return { scale, sharp: false, width: WIDTH * scale, height: HEIGHT * scale, x: (width - WIDTH * scale) >> 1,
+             y: (height - HEIGHT * scale) >> 1 };
+  }
+  let w = Math.floor((height * WIDTH + HEIGHT / 2) / HEIGHT), h = height;
+  if (w > width) [w, h] = [width, Math.floor((width * HEIGHT + WIDTH / 2) / WIDTH)];
+  return { scale: Math.max(1, Math.min(Math.floor(w / WIDTH), Math.floor(h / HEIGHT))), sharp: true, width: w,
+           height: h, x: (width - w) >> 1, y: (height - h) >> 1 };
+}
+
+function crop(picture, { x, y, width, height }) {
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let row = 0; row < height; ++row) {
+    picture.rgb.copy(rgb, row * width * 3, ((y + row) * picture.width + x) * 3, ((y + row) * picture.width + x + width) * 3);
+  }
+  return { width, height, rgb };
+}
+
+// The sharp-bilinear reference, in the game's own arithmetic (256ths); the
+// browser's smoothing rounds its own way, so it is compared within a few
+// levels.
+function sharpBilinear(picture, prescale, width, height) {
+  const taps = (size, source) => Array.from({ length: size }, (_, o) => {
+    const enlarged = source * prescale;
+    const at = Math.min(Math.max(Math.floor((2 * o + 1) * enlarged * 256 / (2 * size)) - 128, 0), (enlarged - 1) * 256);
+    const low = at >> 8;
+    return [Math.floor(low / prescale), Math.floor(Math.min(low + 1, enlarged - 1) / prescale), at & 255];
+  });
+  const across = taps(width, WIDTH), down = taps(height, HEIGHT), rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const [top, bottom, wy] = down[y];
+    for (let x = 0; x < width; ++x) {
+      const [left, right, wx] = across[x];
+      for (let c = 0; c < 3; ++c) {
+        const at = (row, column) => picture.rgb[(row * WIDTH + column) * 3 + c];
+        const upper = at(top, left) * (256 - wx) + at(top, right) * wx;
+        const lower = at(bottom, left) * (256 - wx) + at(bottom, right) * wx;
+        rgb[(y * width + x) * 3 + c] = (upper * (256 - wy) + lower * wy + 32768) >> 16;
+      }
+    }
+  }
+  return rgb;
+}
+
+// How far the full-screen picture is from what it should be: for whole
+// numbers, uneven blocks and pixels off the title frame; sharp, pixels more
+// than a few levels off the reference (the browser's smoothing rounds
+// otherwise at a few edges: about 0.2 % of them).
+function fullScreenOff(shot, fit) {
+  const picture = crop(shot, fit);
+  if (!fit.sharp) {
+    const { uneven, small } = blocks(picture, fit.scale);
+    return uneven + differing(small, title.rgb);
+  }
+  const expected = sharpBilinear(title, fit.scale, fit.width, fit.height);
+  let off = 0;
+  for (let i = 0; i < expected.length; i += 3) {
+    if ([0, 1, 2].some((c) => Math.abs(expected[i + c] - picture.rgb[i + c]) > 6)) ++off;
+  }
+  return off;
+}
+
+if (display) await headedChecks();
+
 const failed = results.filter((passed) => !passed).length;
 console.log(`${results.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -102,7 +102,11 @@ EM_JS(void, LayOutCanvas, (int width, int height), {
     canvas.style.width = cssWidth;
     canvas.style.height = cssHeight;
   }
-  if (document.fullscreenElement === canvas) return;
+  // In the browser's own full screen (its F11, its menu) the canvas covers
+  // the page, as it covers the screen when it is the full-screen element.
+  const covering = document.fullscreenElement === null && matchMedia("(display-mode: fullscreen)").matches;
+  if (canvas.classList.contains("covering") !== covering) canvas.classList.toggle("covering", covering);
+  if (document.fullscreenElement === canvas || covering) return;
   const centred = Math.max(0, Math.round((document.body.clientWidth - width / ratio) / 2));
   let left = centred;
   for (let step = 1; step <= 8 && Math.abs(left * ratio - Math.round(left * ratio)) > 1e-6; ++step) {
@@ -135,7 +139,12 @@ EM_JS(void, DrawPictureScaled, (int x, int y, int width, int height, bool sharp,
   context.drawImage(from, x, y, width, height);
 });
 
-EM_JS(bool, PageIsFullScreen, (), { return document.fullscreenElement === Module.canvas; });
+// The canvas full screen, or the browser's own full screen with no element
+// full screen.
+EM_JS(bool, PageIsFullScreen, (), {
+  if (document.fullscreenElement !== null) return document.fullscreenElement === Module.canvas;
+  return matchMedia("(display-mode: fullscreen)").matches;
+});
 
 EM_JS(int, FullScreenWidth, (), { return Math.round(window.innerWidth * (window.devicePixelRatio || 1)); });
 EM_JS(int, FullScreenHeight, (), { return Math.round(window.innerHeight * (window.devicePixelRatio || 1)); });

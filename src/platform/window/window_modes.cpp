@@ -88,7 +88,7 @@ void WindowModes::AfterShowing(WindowPresenter& presenter) {
 }
 
 void WindowModes::ToggleFullScreen() {
-  if (!presenter_) return;
+  if (!presenter_ || PageOwnsFullScreen()) return;
   const bool full_screen = !presenter_->full_screen();
   presenter_->SetFullScreen(full_screen);
   if (!full_screen) ApplyScale();
@@ -136,7 +136,18 @@ bool WindowModes::Follow(const SDL_WindowEvent& event) {
   return FollowSystem();
 }
 
-bool WindowModes::FollowPage() { return presenter_ && PageOwnsFullScreen() && FollowSystem(); }
+bool WindowModes::FollowPage() {
+  if (!presenter_ || !PageOwnsFullScreen()) return false;
+  // A page resized (the browser's window, its full screen coming or going)
+  // shows the picture laid out afresh.
+  int width = 0;
+  int height = 0;
+  PageSize(width, height);
+  const bool resized = width != page_width_ || height != page_height_;
+  page_width_ = width;
+  page_height_ = height;
+  return FollowSystem() || resized;
+}
 
 bool WindowModes::FollowSystem() {
   if (!presenter_->FollowSystem()) return false;

@@ -36,4 +36,6 @@ class WindowModes {
   SDL_Window* window_ = nullptr;
   WindowPresenter* presenter_ = nullptr;
   int scale_ = 1;
+  int page_width_ = 0;  // the page's size in device pixels when last looked at
+  int page_height_ = 0;
 };
