@@ -194,9 +194,18 @@ def check_full_screen_remembered(check, session, run, make_run):
         session.stop(again.process)
 
 
-def check_sharp_full_screen(check, run):
+def differences_beyond(picture, reference, levels):
+    """Pixels of `picture` more than `levels` off `reference` in any channel."""
+    if not levels:
+        return screen.differences(picture, reference)
+    off = [abs(a - b) > levels for a, b in zip(picture.rgb, reference.rgb)]
+    return sum(1 for i in range(0, len(off), 3) if off[i] or off[i + 1] or off[i + 2])
+
+
+def check_sharp_full_screen(check, run, levels=0, allowed=0):
     """On 1366 x 768, F11's picture fills the height: 1024 x 768, centred on black, and matches the
-    sharp-bilinear reference computed from the windowed frame."""
+    sharp-bilinear reference computed from the windowed frame (through a renderer, whose smoothing
+    rounds its own way, within `levels` for all but `allowed` pixels)."""
     try:
         run.activate()
         windowed = stable_frame(run)
@@ -212,13 +221,14 @@ def check_sharp_full_screen(check, run):
         while True:
             full = stable_frame(run)
             picture = crop(full, x0, 0, width, height)
-            differing = screen.differences(picture, expected)
-            if differing == 0 or time.monotonic() >= deadline:
+            differing = differences_beyond(picture, expected, levels)
+            if differing <= allowed or time.monotonic() >= deadline:
                 break
             time.sleep(0.2)
         check.picture("full screen", full)
-        check.figure(f"{width}x{height} at ({x0}, 0): {differing} pixels differ from the sharp-bilinear reference")
-        check.expect(differing == 0, "the sharp-bilinear picture", f"{differing} differ")
+        check.figure(f"{width}x{height} at ({x0}, 0): {differing} pixels differ from the sharp-bilinear reference"
+                     + (f" by more than {levels}" if levels else ""))
+        check.expect(differing <= allowed, "the sharp-bilinear picture", f"{differing} differ")
         border = screen.non_black(full) - screen.non_black(picture)
         check.expect(border == 0, "black borders", f"{border} border pixels not black")
     finally:
@@ -266,6 +276,13 @@ def run_scale_checks(report, scratch, game, assets, start_and_check, fail_everyt
         run = GameRun(laptop, game, os.path.join(scratch, "laptop"), os.path.join(scratch, "runtime-l"), assets)
         os.makedirs(run.runtime_dir)
         start_and_check(report, run, [("22 sharp full screen on 1366x768", check_sharp_full_screen, run)])
+        laptop.stop(run.process)
+        # The same through the vsynced renderer (a texture enlarged by the whole number, then smoothed).
+        vsync = GameRun(laptop, game, os.path.join(scratch, "laptop-vsync"), os.path.join(scratch, "runtime-lv"),
+                        assets, extra_env={"PELLATINE_PRESENT": "vsync"})
+        os.makedirs(vsync.runtime_dir)
+        start_and_check(report, vsync, [("22v sharp full screen through the vsynced renderer", check_sharp_full_screen,
+                                         vsync, 8, 1024 * 768 // 100)])
     except Exception as error:
         fail_everything(report, ["22 sharp full screen on 1366x768"], str(error))
     finally:
