@@ -1,7 +1,7 @@
 // The real window: an SDL window that shows our back screen (sized and put
-// in full screen by WindowModes), keyboard events turned into held keys, the hold while the window is
-// inactive, and flips paced to a steady 60 Hz clock (waited for here, or by
-// a frame loop that asks TickDue, in the browser).
+// in full screen by WindowModes), keyboard events turned into held keys, the
+// hold while the window is inactive, and flips paced to a steady 60 Hz clock
+// (waited for here, or by a frame loop that asks TickDue, in the browser).
 #define SDL_MAIN_HANDLED  // the game keeps its own plain main()
 #include <SDL.h>
 
@@ -273,13 +273,10 @@ class SdlHost final : public Host {
 
   // The player's own keys (see player_keys.h): the game never sees them.
   void DoPlayerAction(PlayerAction action) {
-    if (action == PlayerAction::kScreenshot) {
-      screenshot_asked_ = true;
-      return;
-    }
+    screenshot_asked_ = screenshot_asked_ || action == PlayerAction::kScreenshot;
     if (action == PlayerAction::kFullScreen) modes_.ToggleFullScreen();
     if (action == PlayerAction::kWindowSize) modes_.StepWindowSize();
-    repaint_ = true;
+    repaint_ = repaint_ || action != PlayerAction::kScreenshot;
   }
 
   void SetKey(SDL_Scancode scancode, bool down) {
