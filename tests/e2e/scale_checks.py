@@ -7,6 +7,7 @@ takes the window out of full screen), and a 1366 x 768 one, where F11 fills the 
 
 import glob
 import os
+import re
 import time
 
 import screen_checks as screen
@@ -102,6 +103,10 @@ def check_desktop_scale(check, run, pictures):
         size = wait_window_size(run, (2 * WIDTH, 2 * HEIGHT))
         check.figure(f"window {size[0]}x{size[1]} at Xft.dpi 192")
         check.require(size == (2 * WIDTH, 2 * HEIGHT), "a 1280x960 client area", f"{size}")
+        hints = run.session.text(["xprop", "-id", run.window, "WM_NORMAL_HINTS"])
+        sizes = [tuple(map(int, found.groups())) if found else None for found in
+                 (re.search(r"minimum size: (\d+) by (\d+)", hints), re.search(r"maximum size: (\d+) by (\d+)", hints))]
+        check.expect(sizes == [size, size], "WM_NORMAL_HINTS min = max = 1280x960 (not resizable)", f"{sizes}")
         shown = stable_frame(run)
         check.picture("2x", shown)
         uneven = blocks_uniform(shown, 2)
