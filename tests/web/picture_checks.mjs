@@ -131,6 +131,23 @@ for (const ratio of [1, 1.5, 2]) {
     check(`devicePixelRatio ${ratio}`, sized && uneven === 0 && off === 0,
           `canvas ${size[0]}x${size[1]} device pixels, shown from (${shown.at}); ${uneven} of its ` +
           `${scale}x${scale} blocks uneven; ${off} pixels differ from the native title frame`);
+    if (ratio === 2) {
+      // F10 steps to the next size that fits the page (2000 x 1600 device
+      // pixels: 3x), then back to 1x.
+      const sizes = [];
+      for (const next of [3, 1]) {
+        await page.keyboard.press("F10");
+        await waitFor(() => page.evaluate((width) => document.getElementById("canvas").width === width, WIDTH * next),
+                      3000);
+        await sleep(200);
+        const stepped = await shownCanvas(page, WIDTH * next, HEIGHT * next);
+        const even = blocks(stepped, next);
+        sizes.push([await page.evaluate(() => document.getElementById("canvas").width), even.uneven,
+                    differing(even.small, title.rgb)]);
+      }
+      check("F10 at devicePixelRatio 2", sizes[0].join() === `${WIDTH * 3},0,0` && sizes[1].join() === `${WIDTH},0,0`,
+            `canvas width, uneven blocks and pixels off the title after each F10: ${JSON.stringify(sizes)}`);
+    }
   } finally {
     await session.close();
   }
