@@ -33,11 +33,13 @@ set(PELLATINE_E2E_OPTIONS --wine)
 # The test programs are listed when ctest runs (under Wine), not while building.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
-# Each program carries the game's icon and a version resource whose numbers
-# are project()'s, so a release changes them in one place.
+# Each program carries the game's icon, a version resource whose numbers
+# are project()'s, so a release changes them in one place, and the
+# application manifest (packaging/windows/program.manifest).
 enable_language(RC)
 function(pellatine_windows_resources target description)
   set(PELLATINE_ICO ${PROJECT_SOURCE_DIR}/packaging/icons/pellatine.ico)
+  set(PELLATINE_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/program.manifest)
   set(PELLATINE_RC_NAME ${target})
   set(PELLATINE_RC_DESCRIPTION ${description})
   # FILEVERSION wants four numbers: 1.0 becomes 1,0,0,0.
@@ -53,5 +55,5 @@ function(pellatine_windows_resources target description)
   set(rc ${PROJECT_BINARY_DIR}/resources/${target}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
-  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${PELLATINE_ICO})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${PELLATINE_ICO} ${PELLATINE_MANIFEST})
 endfunction()

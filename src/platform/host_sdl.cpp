@@ -1,7 +1,7 @@
-// The real window: an SDL window whose surface shows our back screen 1:1,
-// keyboard events turned into held keys, the hold while the window is
-// inactive, and flips paced to a steady 60 Hz clock (waited for here, or by
-// a frame loop that asks TickDue, in the browser).
+// The real window: an SDL window that shows our back screen (sized and put
+// in full screen by WindowModes), keyboard events turned into held keys, the
+// hold while the window is inactive, and flips paced to a steady 60 Hz clock
+// (waited for here, or by a frame loop that asks TickDue, in the browser).
 #define SDL_MAIN_HANDLED  // the game keeps its own plain main()
 #include <SDL.h>
 
@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/input/controllers.h"
 #include "platform/input/keys.h"
+#include "platform/input/player_keys.h"
 #include "platform/lifetime/display_loss.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
@@ -22,6 +23,7 @@
 #include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
 #include "platform/window/window_icon.h"
+#include "platform/window/window_modes.h"
 #include "platform/window/window_presenter.h"
 #include "platform/window/window_shown.h"
 
@@ -70,10 +72,12 @@ class SdlHost final : public Host {
       return false;
     }
     SetWindowIcon(window_);
+    modes_.SizeBeforeShowing(window_);
     if (!ShowWindowWithin(window_, kShowWindowLimit, why)) return false;
     WatchForDestruction(window_);
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
+    modes_.AfterShowing(*presenter_);
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
     log_presents_ = SDL_getenv("PELLATINE_LOG_PRESENTS") != nullptr;
     controllers_tried_ = false;
@@ -119,6 +123,7 @@ class SdlHost final : public Host {
     }
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+    if (modes_.FollowPage()) repaint_ = true;
     if (closed_ || WindowDestroyedElsewhere()) return true;
     if (!Active()) {
       StartHold(hold);
@@ -213,14 +218,14 @@ class SdlHost final : public Host {
         HandleWindowEvent(event.window);
         break;
       case SDL_KEYDOWN:
-        if (IsComfortKey(event.key.keysym.scancode)) {
-          if (!event.key.repeat) HandleComfortKey(event.key.keysym.scancode);
+        if (const PlayerAction action = PlayerActionOf(event.key.keysym.scancode); action != PlayerAction::kNone) {
+          if (!event.key.repeat) DoPlayerAction(action);
         } else if (!event.key.repeat) {
           SetKey(event.key.keysym.scancode, true);
         }
         break;
       case SDL_KEYUP:
-        if (!IsComfortKey(event.key.keysym.scancode)) SetKey(event.key.keysym.scancode, false);
+        if (PlayerActionOf(event.key.keysym.scancode) == PlayerAction::kNone) SetKey(event.key.keysym.scancode, false);
         break;
       default:
         controllers_.Handle(event);
@@ -229,6 +234,7 @@ class SdlHost final : public Host {
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& window) {
+    if (modes_.Follow(window)) repaint_ = true;
     switch (window.event) {
       case SDL_WINDOWEVENT_CLOSE:
         closed_ = true;
@@ -267,20 +273,12 @@ class SdlHost final : public Host {
     return driver != nullptr && std::strcmp(driver, "x11") == 0;
   }
 
-  // F11 (full screen) and F12 (screenshot) are the player's, not the game's:
-  // the game never sees them as keys.
-  static bool IsComfortKey(SDL_Scancode scancode) {
-    return scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12;
-  }
-
-  void HandleComfortKey(SDL_Scancode scancode) {
-    if (scancode == SDL_SCANCODE_F12) {
-      screenshot_asked_ = true;
-    } else if (presenter_) {
-      presenter_->SetFullScreen(!presenter_->full_screen());
-      repaint_ = true;
-      LogLine(presenter_->full_screen() ? "full screen" : "windowed");
-    }
+  // The player's own keys (see player_keys.h): the game never sees them.
+  void DoPlayerAction(PlayerAction action) {
+    screenshot_asked_ = screenshot_asked_ || action == PlayerAction::kScreenshot;
+    if (action == PlayerAction::kFullScreen) modes_.ToggleFullScreen();
+    if (action == PlayerAction::kWindowSize) modes_.StepWindowSize();
+    repaint_ = repaint_ || action != PlayerAction::kScreenshot;
   }
 
   void SetKey(SDL_Scancode scancode, bool down) {
@@ -351,6 +349,7 @@ class SdlHost final : public Host {
   }};
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPresenter> presenter_;
+  WindowModes modes_;
   bool video_started_ = false;
   bool closed_ = false;
   bool focused_ = true;  // until the window manager says otherwise

@@ -21,6 +21,7 @@ KEYS = {
     "Left": r"←|\bLeft\b",
     "Right": r"→|\bRight\b",
     "Enter": r"\bEnter\b",
+    "F10": r"\bF10\b",
     "F11": r"\bF11\b",
     "F12": r"\bF12\b",
     "D-pad": r"\bD-pad\b",

@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import comfort_checks  # noqa: E402
 import language_checks  # noqa: E402
 import recording_checks  # noqa: E402
+import scale_checks  # noqa: E402
 import game_checks  # noqa: E402
 import windows_checks  # noqa: E402
 from check_report import Report  # noqa: E402
@@ -243,6 +244,10 @@ def main():
             finally:
                 bare_display.stop_all()
 
+            # Copies on displays of other sizes and scales: the window at the desktop's scale, the
+            # window-size key, full screen taken by the window manager, sharp full screen on 1366x768.
+            scale_checks.run_scale_checks(report, scratch, game, assets, start_and_check, fail_everything)
+
         # A sixth copy is played with real keys; its recording is replayed headless.
         if arguments.replay:
             pictures = os.path.join(scratch, "recorded-pictures")
@@ -266,6 +271,8 @@ def main():
                 session.stop(english.process)
         if arguments.wine:
             run_wine_full_screen_check(report, scratch, game, assets)
+            scale_checks.run_wine_high_dpi_check(report, scratch, game, assets, start_and_check, fail_everything,
+                                                 windows_checks.stop_wine)
     finally:
         session.stop_all()
         if arguments.keep:

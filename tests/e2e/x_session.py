@@ -45,8 +45,9 @@ class XSession:
     SCREEN = "1920x1080x24"  # full screen shows the picture at x2 on it
     PROBE_TITLE = "pellatine-e2e-probe"
 
-    def __init__(self, scratch):
+    def __init__(self, scratch, screen=None):
         self.scratch = scratch
+        self.screen = screen or self.SCREEN
         self.display = None
         self._started = []  # Popen objects, stopped in reverse order
         self.waited_for_manager = None  # seconds until openbox framed the probe window
@@ -113,7 +114,7 @@ class XSession:
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         try:
-            server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.SCREEN, "-noreset",
+            server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-noreset",
                                  "-nolisten", "tcp"], pass_fds=(write_end,))
             os.close(write_end)
             write_end = None

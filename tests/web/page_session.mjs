@@ -31,15 +31,19 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Serves `buildFolder`, starts Chromium and opens a tab on the game's page
 // (with the flips logged). The console's lines are kept, stamped with the
 // time they arrived, and its errors apart. close() ends it all.
-export async function openGamePage(buildFolder, { viewport = { width: 800, height: 620 } } = {}) {
+// With `deviceScaleFactor`, the page's devicePixelRatio; with `display`, a
+// headed Chromium on that X display instead, as a player's.
+export async function openGamePage(buildFolder, { viewport = { width: 800, height: 620 }, deviceScaleFactor,
+                                                  display } = {}) {
   const server = await serve(buildFolder);
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
+    ...(display ? { headless: false, env: { ...process.env, DISPLAY: display } } : {}),
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
   });
   const consoleLines = [], errors = [];
-  const page = await browser.newPage({ viewport });
+  const page = await browser.newPage(display ? { viewport: null } : { viewport, deviceScaleFactor });
   // A headless browser lets audio start at once; a desktop one keeps it
   // suspended until the player does something. Do as the desktop does. And
   // whatever goes to the speakers passes an analyser, so the checks can

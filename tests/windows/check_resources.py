@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Checks a Windows program's resources as Explorer reads them: the game's icon (every size of
-packaging/icons/pellatine.ico) and a version resource whose numbers are project()'s version.
+packaging/icons/pellatine.ico), a version resource whose numbers are project()'s version, and, as
+Windows reads it when the program starts, the application manifest (packaging/windows/
+program.manifest: per-monitor DPI awareness v2, the supported Windows versions, UTF-8 as the code
+page) under the resource id a program's own manifest has.
 
     check_resources.py PROGRAM.exe [...]      # exits non-zero, saying why, if any lacks them
 """
@@ -9,9 +12,12 @@ import os
 import re
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+CREATEPROCESS_MANIFEST_RESOURCE_ID = 1
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
 def project_version_text():
@@ -26,8 +32,9 @@ def project_version():
     return tuple(int(n) for n in (numbers + ["0"] * 4)[:4])
 
 
-def resources(image):
-    """{type: [data bytes, ...]} from the PE file's resource section."""
+def resources(image, ids=None):
+    """{type: [data bytes, ...]} from the PE file's resource section; with `ids` (a dict), also
+    {type: [resource id, ...]} in the same order into it."""
     pe = struct.unpack_from("<I", image, 0x3C)[0]
     if image[pe:pe + 4] != b"PE\0\0":
         raise ValueError("not a PE file")
@@ -58,17 +65,47 @@ def resources(image):
 
     found = {}
     for kind, types in entries(0):
-        for _name, names in entries(types & 0x7FFFFFFF):
+        for name, names in entries(types & 0x7FFFFFFF):
             for _language, leaf in entries(names & 0x7FFFFFFF):
                 data_rva, size = struct.unpack_from("<II", image, root + leaf)
                 start = offset(data_rva)
                 found.setdefault(kind, []).append(image[start:start + size])
+                if ids is not None:
+                    ids.setdefault(kind, []).append(name)
     return found
 
 
+def manifest_problems(found, ids):
+    """What is wrong with the program's manifest: missing, under another id, or not saying what
+    packaging/windows/program.manifest says."""
+    manifests = found.get(RT_MANIFEST, [])
+    if not manifests:
+        return ["no application manifest"]
+    if ids.get(RT_MANIFEST) != [CREATEPROCESS_MANIFEST_RESOURCE_ID]:
+        return [f"manifests under ids {ids.get(RT_MANIFEST)}, Windows reads one under id 1 alone"]
+    with open(os.path.join(REPO_ROOT, "packaging", "windows", "program.manifest"), "rb") as file:
+        if manifests[0] != file.read():
+            return ["a manifest other than packaging/windows/program.manifest"]
+    try:
+        root = ElementTree.fromstring(manifests[0])
+    except ElementTree.ParseError as error:
+        return [f"a manifest Windows cannot read: {error}"]
+    said = {element.tag.split("}")[-1]: (element.text or "").strip() for element in root.iter()}
+    wrong = []
+    if not said.get("dpiAwareness", "").startswith("PerMonitorV2"):
+        wrong.append(f"DPI awareness {said.get('dpiAwareness')!r}, not per-monitor v2")
+    if said.get("activeCodePage") != "UTF-8":
+        wrong.append(f"code page {said.get('activeCodePage')!r}, not UTF-8")
+    systems = [element.get("Id") for element in root.iter() if element.tag.endswith("supportedOS")]
+    if WINDOWS_10 not in systems:
+        wrong.append(f"supported systems {systems} without Windows 10 and 11")
+    return wrong
+
+
 def problems(path):
+    ids = {}
     with open(path, "rb") as file:
-        found = resources(file.read())
+        found = resources(file.read(), ids)
     with open(os.path.join(REPO_ROOT, "packaging", "icons", "pellatine.ico"), "rb") as file:
         ico = file.read()
     wrong = []
@@ -95,7 +132,7 @@ def problems(path):
         text = versions[0].decode("utf-16-le", errors="replace")
         if not re.search(r"FileVersion\x00+" + re.escape(project_version_text()) + r"\x00", text):
             wrong.append(f"no FileVersion string {project_version_text()} in the version resource")
-    return wrong
+    return wrong + manifest_problems(found, ids)
 
 
 def main(paths):
@@ -103,7 +140,7 @@ def main(paths):
     for path in paths:
         wrong = problems(path)
         print(f"check_resources: {os.path.basename(path)}: " + ("; ".join(wrong) if wrong else
-              f"the game's icon and version {'.'.join(map(str, project_version()))}"), file=sys.stderr)
+              f"the game's icon, version {'.'.join(map(str, project_version()))} and manifest"), file=sys.stderr)
         failed = failed or bool(wrong)
     return 1 if failed or not paths else 0
 

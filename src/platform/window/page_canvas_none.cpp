@@ -3,4 +3,10 @@
 
 bool UploadToPageCanvas(const PixelBuffer&, bool) { return false; }
 
-void ShowOnPageCanvas() {}
+void ShowOnPageCanvas(const ScreenFit&, int, int) {}
+
+bool PageOwnsFullScreen() { return false; }
+
+bool PageShowsFullScreen() { return false; }
+
+void PageSize(int& width, int& height) { width = height = 0; }

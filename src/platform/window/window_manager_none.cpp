@@ -3,3 +3,5 @@
 #include "platform/window/window_manager.h"
 
 bool WindowManagerCanFullScreen(SDL_Window*) { return true; }
+
+bool WindowShownFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }

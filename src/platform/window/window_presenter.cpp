@@ -6,11 +6,22 @@
 #include <cstring>
 
 #include "platform/drawing/back_screen.h"
+#include "platform/settings/settings.h"
 #include "platform/window/page_canvas.h"
 #include "platform/window/screen_fit.h"
+#include "platform/window/sharp_bilinear.h"
 #include "platform/window/window_manager.h"
 
 namespace {
+
+// How long the system may take to carry out a change of full screen before
+// its own state counts again (a window manager answers a request late).
+constexpr Uint64 kAskedChangeMs = 2000;
+
+ScreenFit FitFor(bool full_screen, int width, int height) {
+  return full_screen ? FitFullScreen(width, height, kScreenWidth, kScreenHeight, CurrentSettings().full_screen_scaling)
+                     : FitPicture(width, height, kScreenWidth, kScreenHeight);
+}
 
 std::string Requested() {
   const char* value = SDL_getenv("PELLATINE_PRESENT");
@@ -45,6 +56,7 @@ WindowPresenter::WindowPresenter(SDL_Window* window) : window_(window) {
 }
 
 WindowPresenter::~WindowPresenter() {
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -57,9 +69,7 @@ bool WindowPresenter::OpenVsyncRenderer() {
                                  kScreenHeight);
   }
   if (texture_) {
-    // Full screen scales the picture by whole numbers only, centred.
-    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     return true;
   }
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -68,23 +78,65 @@ bool WindowPresenter::OpenVsyncRenderer() {
 }
 
 void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint) {
-  // In a browser, 1:1 in its canvas (full screen scales through the surface,
-  // after which the canvas holds something else).
-  on_page_canvas_ = !texture_ && !full_screen_ && UploadToPageCanvas(screen, repaint || !page_canvas_current_);
+  // In a browser, in its canvas, sized for the window's scale or the page's
+  // full screen; a new size takes the whole picture again.
+  int width = 0;
+  int height = 0;
+  if (full_screen_) {
+    PageSize(width, height);
+  } else {
+    SDL_GetWindowSize(window_, &width, &height);
+  }
+  const bool new_layout = width != page_width_ || height != page_height_;
+  on_page_canvas_ = !texture_ && UploadToPageCanvas(screen, repaint || !page_canvas_current_ || new_layout);
   page_canvas_current_ = on_page_canvas_;
-  if (on_page_canvas_) return;
+  if (on_page_canvas_) {
+    page_width_ = width;
+    page_height_ = height;
+    page_fit_ = FitFor(full_screen_, width, height);
+    return;
+  }
   if (!texture_) {
     CopyToWindowSurface(screen);
     return;
   }
   SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * static_cast<int>(sizeof(std::uint32_t)));
+  RenderPicture();
+}
+
+// Whole numbers straight from the picture's texture, nearest neighbour; a
+// sharp fill through a texture enlarged by the whole number, then smoothed.
+void WindowPresenter::RenderPicture() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const ScreenFit fit = FitFor(full_screen_, width, height);
+  const SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_Texture* prescaled = fit.sharp ? PrescaledTexture(fit.scale) : nullptr;
+  if (prescaled && SDL_SetRenderTarget(renderer_, prescaled) == 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, prescaled, nullptr, &to);
+  } else {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+  }
+}
+
+SDL_Texture* WindowPresenter::PrescaledTexture(int scale) {
+  if (prescaled_ && prescale_ == scale) return prescaled_;
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth * scale,
+                                 kScreenHeight * scale);
+  prescale_ = scale;
+  if (prescaled_) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  return prescaled_;
 }
 
 void WindowPresenter::Show() {
   if (on_page_canvas_) {
-    ShowOnPageCanvas();
+    ShowOnPageCanvas(page_fit_, page_width_, page_height_);
   } else if (renderer_) {
     SDL_RenderPresent(renderer_);
   } else if (picture_only_) {
@@ -96,9 +148,16 @@ void WindowPresenter::Show() {
 }
 
 void WindowPresenter::SetFullScreen(bool full_screen) {
-  if (full_screen == full_screen_) return;
+  // The page makes itself full screen (its own F11, Esc): the game only follows.
+  if (full_screen == full_screen_ || PageOwnsFullScreen()) return;
   full_screen_ = full_screen;
+  asked_until_ = SDL_GetTicks64() + kAskedChangeMs;
+  // SDL's own record of the window may be out of date where the system
+  // changed it behind SDL's back: brought in line first, or SDL would take
+  // the request for one already carried out.
+  const bool sdl_full_screen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (full_screen) {
+    if (sdl_full_screen) SDL_SetWindowFullscreen(window_, 0);
     SDL_GetWindowPosition(window_, &windowed_bounds_.x, &windowed_bounds_.y);
     SDL_GetWindowSize(window_, &windowed_bounds_.w, &windowed_bounds_.h);
     if (!WindowManagerCanFullScreen(window_) || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -110,10 +169,27 @@ void WindowPresenter::SetFullScreen(bool full_screen) {
     SDL_SetWindowBordered(window_, SDL_TRUE);
     borderless_stand_in_ = false;
   } else {
+    if (!sdl_full_screen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowFullscreen(window_, 0);
   }
   bordered_surface_ = nullptr;  // the new surface needs its borders painted
   page_canvas_current_ = false;
+}
+
+bool WindowPresenter::FollowSystem() {
+  // The borderless stand-in is the game's own doing: nothing else changes it.
+  if (borderless_stand_in_) return false;
+  const bool shown = WindowShownFullScreen(window_);
+  if (shown == full_screen_) {
+    asked_until_ = 0;
+    return false;
+  }
+  if (asked_until_ != 0 && SDL_GetTicks64() < asked_until_) return false;
+  asked_until_ = 0;
+  full_screen_ = shown;
+  bordered_surface_ = nullptr;
+  page_canvas_current_ = false;
+  return true;
 }
 
 void WindowPresenter::UseBorderlessStandIn() {
@@ -153,7 +229,7 @@ void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen) {
 }
 
 void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface) {
-  const ScreenFit fit = FitPicture(surface.w, surface.h, screen.width, screen.height);
+  const ScreenFit fit = FitFor(full_screen_, surface.w, surface.h);
   if (surface.format->BytesPerPixel != 4) {
     // Rare formats: SDL's own nearest-neighbour stretch.
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -182,6 +258,16 @@ void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surfac
   SDL_IntersectRect(&picture_rect_, &whole, &picture_rect_);
   const Uint32 format = surface.format->format;
   const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  // A sharp fill always lies inside its output.
+  const bool inside = picture_rect_.w == fit.width && picture_rect_.h == fit.height;
+  if (fit.sharp && same_layout && inside) {
+    SharpBilinear(screen, fit.scale,
+                  static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(fit.y) * surface.pitch +
+                      static_cast<std::ptrdiff_t>(fit.x) * 4,
+                  surface.pitch, fit.width, fit.height);
+    SDL_UnlockSurface(&surface);
+    return;
+  }
   const int scale = fit.scale;
   // Each game pixel becomes a scale × scale block: build one output row,
   // then copy it down for the block's other rows. Clipped where the output

@@ -1,4 +1,5 @@
-// Shows the back screen in the window, 1:1 (or scaled up in full screen). Where the display refreshes at
+// Shows the back screen in the window, scaled by the window's whole number
+// (1:1 at 640 × 480), or in full screen as the settings choose. Where the display refreshes at
 // a multiple of 60 Hz, through a renderer that waits for the vertical blank,
 // so frames never tear; elsewhere (virtual displays report 0 Hz, others odd
 // rates) by copying into the window's own surface, or in a browser straight
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/window/screen_fit.h"
 
 class WindowPresenter {
  public:
@@ -28,25 +30,36 @@ class WindowPresenter {
   // What was chosen and why, for the log.
   const std::string& description() const { return description_; }
 
-  // The window covers its display with the picture scaled by the largest
-  // whole number that fits, sharp and centred on black; or is back to
-  // 640 × 480. Where the window manager cannot make a window full screen,
-  // a borderless window covering the display stands in.
+  // The window covers its display with the picture scaled as the settings'
+  // full-screen scaling says, centred on black; or is back to its windowed
+  // size. Where the window manager cannot make a window full screen, a
+  // borderless window covering the display stands in.
   void SetFullScreen(bool full_screen);
   bool full_screen() const { return full_screen_; }
+
+  // Takes the window's real state as the game's, when the system (the
+  // window manager, the browser) took it in or out of full screen; true if
+  // that changed the game's. A change the game asked for is waited for a
+  // while before the real state counts.
+  bool FollowSystem();
 
  private:
   bool OpenVsyncRenderer();
   void CopyToWindowSurface(const PixelBuffer& screen);
   void ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface);
   void UseBorderlessStandIn();
+  void RenderPicture();
+  SDL_Texture* PrescaledTexture(int scale);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* prescaled_ = nullptr;  // for a sharp-bilinear full screen
+  int prescale_ = 0;
   std::string description_;
   bool full_screen_ = false;
   bool borderless_stand_in_ = false;
+  Uint64 asked_until_ = 0;  // until then, the system may still be carrying out the last change asked for
   SDL_Rect windowed_bounds_{};
   // The surface whose borders were last painted black, and its size.
   SDL_Surface* bordered_surface_ = nullptr;
@@ -56,6 +69,9 @@ class WindowPresenter {
   bool on_page_canvas_ = false;       // Upload put the picture aside for the page's canvas
   bool page_canvas_current_ = false;  // the page's canvas shows the last upload, not another picture
   SDL_Rect picture_rect_{};
+  ScreenFit page_fit_;  // where the picture goes on the page's canvas, and its size
+  int page_width_ = 0;
+  int page_height_ = 0;
 };
 
 // True for refresh rates within 1 Hz of a multiple of 60 (59.94 Hz is
