@@ -234,6 +234,39 @@ TEST_F(SoundOutputTest, StopSilencesEveryCopyOfThatSoundOnly) {
   EXPECT_NEAR(peak, 16384, 1200);
 }
 
+// The player's volume scales what the device mixes, at once and for every
+// sound, and mute silences it while the sound plays on. Each level is read
+// from the stretch of the recording written after it was set, past what was
+// already in flight.
+TEST_F(SoundOutputTest, TheVolumeScalesTheMixAndMuteSilencesIt) {
+  OpenDevice();
+  const int tone = sound_.Load(kTone, 3);
+  ASSERT_GE(tone, 0);
+  struct Level {
+    int percent;
+    bool muted;
+    int peak;  // of the half-scale tone
+  };
+  const Level levels[] = {{100, false, 16384}, {50, false, 8192}, {25, false, 4096},
+                          {100, true, 0},      {0, false, 0},     {100, false, 16384}};
+  ASSERT_EQ(sound_.Play(tone, kPlayLoop, true), 0);
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (const Level& level : levels) {
+    sound_.SetVolume(level.percent, level.muted);
+    const std::size_t set_at = FramesWritten();
+    ASSERT_TRUE(PlayFor(300));
+    stretches.emplace_back(set_at + 2 * kInFlight, FramesWritten());
+  }
+  const std::vector<int16_t> samples = Recording();
+  for (std::size_t i = 0; i < std::size(levels); ++i) {
+    int16_t peak = 0;
+    for (std::size_t at = stretches[i].first; at < std::min(stretches[i].second, samples.size()); ++at)
+      peak = std::max<int16_t>(peak, int16_t(std::abs(samples[at])));
+    EXPECT_NEAR(peak, levels[i].peak, levels[i].peak / 16 + 64)
+        << "volume " << levels[i].percent << (levels[i].muted ? " muted" : "");
+  }
+}
+
 // A replay while the sound still plays takes the next buffer: with two
 // buffers both copies sound together (uncorrelated noise adds up to √2 times
 // the level); with one the first copy is cut and the level stays the same.

@@ -22,6 +22,7 @@
 #include "platform/window/frame_pacer.h"
 #include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/window_modes.h"
 #include "platform/window/window_presenter.h"
 #include "platform/window/window_shown.h"
@@ -70,6 +71,7 @@ class SdlHost final : public Host {
       why = std::string("cannot create the window: ") + SDL_GetError();
       return false;
     }
+    SetWindowIcon(window_);
     modes_.SizeBeforeShowing(window_);
     if (!ShowWindowWithin(window_, kShowWindowLimit, why)) return false;
     WatchForDestruction(window_);

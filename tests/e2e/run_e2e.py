@@ -34,6 +34,9 @@ from game_run import GameRun  # noqa: E402
 from x_session import XSession, missing_tools  # noqa: E402
 
 
+ICONS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "packaging", "icons")
+
+
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", required=True, help="the pellatine executable")
@@ -78,11 +81,9 @@ def run_windows_checks(report, session, scratch, game, assets):
     comforts = GameRun(session, game, os.path.join(scratch, "comforts"), os.path.join(scratch, "runtime-e"), assets,
                        wine=True)
     os.makedirs(comforts.runtime_dir)
-    icons = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "packaging",
-                         "icons")
     start_and_check(report, comforts, [
         ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures_linux, pictures_windows),
-        ("14 window icon", windows_checks.check_window_icon, comforts, icons),
+        ("14 window icon", windows_checks.check_window_icon, comforts, ICONS),
         ("15 second copy raises", windows_checks.check_second_copy_raises, session, comforts),
     ])
     if comforts.process:
@@ -219,6 +220,8 @@ def main():
             start_and_check(report, comforts, [
                 ("11 full screen", comfort_checks.check_full_screen, comforts),
                 ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
+                ("14 window icon", windows_checks.check_window_icon, comforts, ICONS, 64),
+                ("15 second copy raises", windows_checks.check_second_copy_raises, session, comforts, True),
                 ("17 SIGTERM while minimised", game_checks.check_signal_while_minimised, comforts),
             ])
             if comforts.process:

@@ -75,24 +75,26 @@ def png_argb(path):
     return [(rgba[i + 3] << 24) | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2] for i in range(0, len(rgba), 4)]
 
 
-def check_window_icon(check, run, icons_folder):
-    """The window shows the game's icon, taken from pellatine.exe's icon resource."""
+def check_window_icon(check, run, icons_folder, size=32):
+    """The window shows the game's icon: under Wine taken from pellatine.exe's icon resource (32 x 32),
+    on Linux built into the game (64 x 64)."""
     icons = window_icons(run)
     check.figure(f"_NET_WM_ICON sizes: {sorted(icons)}")
-    check.require((32, 32) in icons, "a 32x32 icon on the window", f"{sorted(icons) or 'none'}")
-    expected = png_argb(os.path.join(icons_folder, "pellatine-32.png"))
-    shown = icons[(32, 32)]
-    differing = sum(1 for a, b in zip(shown, expected) if a != b)
-    check.figure(f"32x32 icon: {differing} of {len(expected)} pixels differ from pellatine-32.png")
-    check.expect(differing == 0, "the window's icon equal to pellatine-32.png", f"{differing} pixels differ")
+    check.require((size, size) in icons, f"a {size}x{size} icon on the window", f"{sorted(icons) or 'none'}")
+    name = f"pellatine-{size}.png"
+    expected = png_argb(os.path.join(icons_folder, name))
+    shown = icons[(size, size)]
+    differing = sum(1 for a, b in zip(shown, expected) if a != b) + abs(len(shown) - len(expected))
+    check.figure(f"{size}x{size} icon: {differing} of {len(expected)} pixels differ from {name}")
+    check.expect(differing == 0, f"the window's icon equal to {name}", f"{differing} pixels differ")
 
 
-def check_second_copy_raises(check, session, run):
+def check_second_copy_raises(check, session, run, judge_active_window=False):
     """A second copy, started while another window is in front, makes the running copy's window the
     foreground window before it leaves (a Windows program has no terminal to say so on). The game
     held while behind the other window; becoming the foreground window wakes it, which its log says.
-    (Wine keeps that change to itself: the window manager's active window stays the other one, so
-    that is shown, not judged.)"""
+    Under Wine that change stays Wine's own (the window manager's active window stays the other one, so
+    it is shown, not judged); on Linux the window manager is asked, so it is judged."""
     cover, covering = session.open_message_window(COVER_TITLE, "in front of the game", timeout=10)
     check.require(covering is not None, "a window to cover the game", "xmessage showed none")
     session.run(["xdotool", "windowactivate", "--sync", covering], timeout=10)
@@ -118,3 +120,5 @@ def check_second_copy_raises(check, session, run):
     check.require(held, "the game held while behind the cover", "no 'holding' line")
     check.expect(code == 0, "the second copy to exit 0", f"{code}")
     check.expect(woken, "the game made the foreground window by the second copy", "it stayed held")
+    if judge_active_window:
+        check.expect(active == run.window, "the game's window the window manager's active one", f"{active}")

@@ -1,7 +1,7 @@
-// What a second copy does for the player before it leaves: where there is
-// no terminal to read its one line (a Windows program started from
-// Explorer), it brings the running copy's window to the front instead, so a
-// second double-click is not met with nothing.
+// What a second copy does for the player before it leaves: besides its one
+// line, which no one reads when it was started from a menu or Explorer, it
+// brings the running copy's window to the front, so a second launch is not
+// met with nothing.
 #pragma once
 
 // Raises the running copy's window, where the system lets this process;

@@ -96,7 +96,8 @@ struct SoundSystem::Impl {
   bool mixer_started = false;  // Mix_Init
   bool device_open = false;    // Mix_OpenAudioDevice
   bool paused = false;
-  SDL_AudioDeviceID device_id = 0;  // the mixer's, found once it is open
+  int master_volume = MIX_MAX_VOLUME;  // the player's volume, on SDL_mixer's scale
+  SDL_AudioDeviceID device_id = 0;     // the mixer's, found once it is open
   bool device_suspended = false;
   int channels_used = 0;
   DeviceFormat format;
@@ -287,6 +288,7 @@ bool SoundSystem::Open() {
   s.paused = false;
   s.device_id = OpenPlaybackDevice();
   s.channels_used = 0;
+  Mix_MasterVolume(s.master_volume);
 
   int rate = 0;
   Uint16 format = 0;
@@ -368,6 +370,13 @@ void SoundSystem::ResumeAll() {
   impl_->paused = false;
   // Halted channels are not playing, so only the paused ones carry on.
   Mix_Resume(-1);
+}
+
+void SoundSystem::SetVolume(int percent, bool muted) {
+  const int clamped = std::clamp(percent, 0, 100);
+  // Rounded to the nearest of SDL_mixer's 129 steps; 100 is its full scale.
+  impl_->master_volume = muted ? 0 : (clamped * MIX_MAX_VOLUME + 50) / 100;
+  if (impl_->device_open) Mix_MasterVolume(impl_->master_volume);
 }
 
 void SoundSystem::SuspendDevice() {

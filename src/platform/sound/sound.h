@@ -70,6 +70,11 @@ class SoundSystem {
   void PauseAll();
   void ResumeAll();
 
+  // The player's volume for everything, 0 to 100 (100: the sounds as they
+  // are), or silence while muted. Kept across Close and Open; the sounds'
+  // own timing is untouched, so a muted sound plays on unheard.
+  void SetVolume(int percent, bool muted);
+
   // While suspended the device's thread sleeps: it mixes and writes nothing,
   // so a held game costs nothing, and each sound carries on from the very
   // sample it had reached once resumed. A paused device would go on filling
