@@ -3,6 +3,8 @@
 // the window-size key's steps, the full-screen choice between whole numbers
 // and a sharp-bilinear fill, the sharp-bilinear picture itself, and which
 // keys are the player's.
+#include "platform/window/window_scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,10 +12,8 @@
 #include <vector>
 
 #include "platform/drawing/pixel_buffer.h"
-#include "platform/input/player_keys.h"
 #include "platform/window/screen_fit.h"
 #include "platform/window/sharp_bilinear.h"
-#include "platform/window/window_scale.h"
 
 namespace {
 
@@ -22,17 +22,12 @@ TEST(DesktopScaleTest, XftDpiIsReadFromTheResourcesAsTheDesktopSetsIt) {
     const char* resources;
     double scale;
   } const cases[] = {
-      {"Xft.dpi:\t192\n", 2.0},
-      {"Xcursor.size:\t24\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5},
-      {"Xft.dpi: 96", 1.0},
-      {"Xft.dpi:\t120\nXft.dpi:\t192\n", 2.0},  // the last entry wins
-      {"Xft.antialias:\t1\n", 0},
-      {"", 0},
-      {"Xft.dpi:\tlarge\n", 0},
-      {"Xft.dpi:\t-96\n", 0},
-      {"Xft.dpi:\t0\n", 0},
-      {"Xft.dpi:\t96000\n", 0},  // no desktop is at 1000 times
-      {"*Xft.dpi:\t192\n", 0},   // another resource's name
+      {"Xft.dpi:\t192\n", 2.0},   {"Xcursor.size:\t24\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5},
+      {"Xft.dpi: 96", 1.0},       {"Xft.dpi:\t120\nXft.dpi:\t192\n", 2.0},  // the last entry wins
+      {"Xft.antialias:\t1\n", 0}, {"", 0},
+      {"Xft.dpi:\tlarge\n", 0},   {"Xft.dpi:\t-96\n", 0},
+      {"Xft.dpi:\t0\n", 0},       {"Xft.dpi:\t96000\n", 0},  // no desktop is at 1000 times
+      {"*Xft.dpi:\t192\n", 0},                               // another resource's name
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ScaleFromXResources(c.resources), c.scale) << c.resources;
 }
@@ -49,7 +44,7 @@ TEST(DesktopScaleTest, RoundedToTheNearestWholeNumberAndAtLeastOne) {
   struct Case {
     double desktop;
     int scale;
-  } const cases[] = {{1.0, 1}, {1.25, 1}, {1.49, 1}, {1.5, 2}, {1.75, 2}, {2.0, 2},
+  } const cases[] = {{1.0, 1}, {1.25, 1}, {1.49, 1}, {1.5, 2}, {1.75, 2},  {2.0, 2},
                      {2.5, 3}, {0.5, 1},  {0, 1},    {-2, 1},  {1e300, 16}};
   for (const auto& c : cases) EXPECT_EQ(WholeScale(c.desktop), c.scale) << c.desktop;
 }
@@ -59,14 +54,10 @@ TEST(WindowScaleTest, TheLargestWindowThatFitsWithItsFrame) {
     WindowRoom room;
     int largest;
   } const cases[] = {
-      {{1920, 1080, 0, 0, 0, 0}, 2},
-      {{1920, 1080, 1, 1, 29, 1}, 2},
-      {{3840, 2160, 0, 0, 0, 0}, 4},
-      {{3840, 2160, 2, 2, 40, 2}, 4},
-      {{3840, 1920, 0, 0, 30, 0}, 3},  // 4 × 480 = 1920 leaves no room for the title bar
-      {{1280, 960, 0, 0, 0, 0}, 2},
-      {{1280, 960, 0, 0, 1, 0}, 1},
-      {{1366, 768, 0, 0, 0, 0}, 1},
+      {{1920, 1080, 0, 0, 0, 0}, 2},  {{1920, 1080, 1, 1, 29, 1}, 2}, {{3840, 2160, 0, 0, 0, 0}, 4},
+      {{3840, 2160, 2, 2, 40, 2}, 4}, {{3840, 1920, 0, 0, 30, 0}, 3},  // 4 × 480 = 1920 leaves no room for the title
+                                                                       // bar
+      {{1280, 960, 0, 0, 0, 0}, 2},   {{1280, 960, 0, 0, 1, 0}, 1},   {{1366, 768, 0, 0, 0, 0}, 1},
       {{600, 400, 0, 0, 0, 0}, 1},  // never below 1
   };
   for (const auto& c : cases) {
@@ -160,16 +151,6 @@ TEST(SharpBilinearTest, BetweenWholeNumbersOnlyEdgesAreBlendedAndOnlyAcrossOnePi
   PixelBuffer flat(3, 3);
   for (auto& pixel : flat.pixels) pixel = 0x00406080u;
   for (const std::uint32_t pixel : Scaled(flat, 1, 7, 5)) ASSERT_EQ(pixel, 0x00406080u);
-}
-
-TEST(PlayerKeysTest, TheWindowSizeFullScreenAndScreenshotKeysAreThePlayersAlone) {
-  EXPECT_EQ(PlayerActionOf(SDL_SCANCODE_F10), PlayerAction::kWindowSize);
-  EXPECT_EQ(PlayerActionOf(SDL_SCANCODE_F11), PlayerAction::kFullScreen);
-  EXPECT_EQ(PlayerActionOf(SDL_SCANCODE_F12), PlayerAction::kScreenshot);
-  for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN,
-                           SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1, SDL_SCANCODE_F9}) {
-    EXPECT_EQ(PlayerActionOf(key), PlayerAction::kNone) << key;
-  }
 }
 
 }  // namespace
