@@ -24,6 +24,7 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import choice_checks  # noqa: E402
 import comfort_checks  # noqa: E402
 import recording_checks  # noqa: E402
 import scale_checks  # noqa: E402
@@ -222,6 +223,8 @@ def main():
                 ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
                 ("14 window icon", windows_checks.check_window_icon, comforts, ICONS, 64),
                 ("15 second copy raises", windows_checks.check_second_copy_raises, session, comforts, True),
+                ("30 pause", choice_checks.check_pause, comforts, assets),
+                ("31 volume", choice_checks.check_volume, comforts, assets),
                 ("17 SIGTERM while minimised", game_checks.check_signal_while_minimised, comforts),
             ])
             if comforts.process:
