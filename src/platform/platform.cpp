@@ -25,6 +25,7 @@
 #include "platform/log/log.h"
 #include "platform/random.h"
 #include "platform/recording/recording_session.h"
+#include "platform/settings/settings_store.h"
 #include "platform/sound/isolation/decode_launcher.h"
 #include "platform/sound/sound.h"
 #include "platform/tick_due.h"
@@ -57,6 +58,7 @@ struct Platform {
   // From the command line: whether to record, or what to play back.
   bool record = true;
   std::optional<Recording> replay;
+  OneRunSettings one_run;
   RecordingSession recording;
 };
 
@@ -138,10 +140,11 @@ int ReadCommandLine(int argc, char** argv) {
     return 2;
   }
   if (options->help || options->version) {
-    std::fputs((options->help ? GameUsageText() : GameVersionText()).c_str(), stdout);
+    std::fputs((options->help ? GameHelpText() : GameVersionText()).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   Platform& p = P();
+  p.one_run = options->one_run;
   p.record = !options->no_record && !RecordingOffInEnvironment(std::getenv("PELLATINE_NO_RECORD"));
   if (options->replay_path) {
     p.replay = ReadRecordingFile(*options->replay_path);
@@ -185,6 +188,8 @@ int InitPlatform() {
   OpenLog(p.folders.log_file);
   LogLine("Pellatine starting (version " PELLATINE_VERSION ")");  // the log says which build wrote it
   for (const std::string& note : lock_notes) LogLine(note);
+  // Before the window opens, which follows them; tests and replays keep to the defaults.
+  StartSettings(headless ? nullptr : HomeSettingsStorage(p.folders), p.one_run);
   // Forked before the window, the sound device and the back screen exist,
   // while the process is still small; a second copy has already left.
   if (!p.decode_launcher) p.decode_launcher = DecodeLauncher::Start();

@@ -32,8 +32,12 @@ TEST(GameOptions, PrintOrRefuseAndEndBeforeAnyWindow) {
     const char* on_stderr;
   } cases[] = {
       {{"--version"}, 0, "pellatine " PELLATINE_VERSION "\n", ""},
-      {{"--help"}, 0, "usage: pellatine [--no-record] [--replay RECORDING]", ""},
-      {{"--fullscreen"}, 2, "", "pellatine: unknown option '--fullscreen'\nusage: pellatine"},
+      {{"--help"},
+       0,
+       "usage: pellatine [--fullscreen | --windowed] [--scale N] [--no-record] [--replay RECORDING]",
+       ""},
+      {{"--full-screen"}, 2, "", "pellatine: unknown option '--full-screen'\nusage: pellatine"},
+      {{"--scale", "0"}, 2, "", "pellatine: --scale '0' is out of range (auto or 1 to 8)\nusage: pellatine"},
       {{"--replay"}, 2, "", "needs a recording"},
       {{"--replay", "missing.txt"}, 2, "", "cannot read the recording 'missing.txt'"},
       {{"--replay", "old.txt"}, 2, "", "old.txt: line 1: recording format 2 is not one this program reads"},

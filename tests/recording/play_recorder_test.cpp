@@ -203,7 +203,7 @@ TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
       {{"--replay"}, false, "needs a recording"},
       {{"--replay="}, false, "needs a recording"},
       {{"--replay", "a", "--replay", "b"}, false, "twice"},
-      {{"--fullscreen"}, false, "unknown option '--fullscreen'"},
+      {{"--full-screen"}, false, "unknown option '--full-screen'"},
       {{"-x"}, false, "unknown option '-x'"},
       {{"stray.txt"}, false, "unexpected argument 'stray.txt'"},
   };

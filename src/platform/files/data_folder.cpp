@@ -41,12 +41,15 @@ std::optional<fs::path> ProgramFolder() {
 DataFolders ChooseDataFolders(const FolderFacts& facts) {
   DataFolders folders;
   folders.log_file = "Log.txt";
+  folders.portable = true;
   if (facts.working_folder_has_assets || !facts.installed_data) return folders;
+  folders.portable = false;
 
   folders.asset_base = *facts.installed_data;
   if (facts.log_beside_data) {
     if (facts.data_folder_writable) {
       folders.log_file = *facts.installed_data / "Log.txt";
+      folders.portable = true;
     } else if (UsableFolder(facts.local_app_data)) {
       LogUnder(facts.local_app_data / "Pellatine", folders);
     } else {

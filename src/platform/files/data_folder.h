@@ -36,6 +36,10 @@ struct DataFolders {
   std::filesystem::path log_file;
   // The folder to create before the log is opened; empty when none.
   std::filesystem::path log_folder;
+  // The log is in the game's own folder (the one it was started from, or
+  // the Windows game's unzipped folder), so the game's other files may be
+  // kept beside it: a copy moved elsewhere takes them along.
+  bool portable = false;
 };
 
 DataFolders ChooseDataFolders(const FolderFacts& facts);
