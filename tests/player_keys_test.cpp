@@ -85,6 +85,16 @@ TEST(PlayerKeysTest, ABadNameOrAKeyTakenIsLeftOutWithALineAndTheRestApply) {
   }
 }
 
+TEST(PlayerKeysTest, TheSettingsLinesBindInTheirOrderAndTwoActionsMaySwapTheirDefaults) {
+  std::vector<std::string> problems;
+  const PlayerKeys keys = BindKeys({{"mute", "P", 7}, {"pause", "M", 8}, {"left", "A F11", 9}}, problems);
+  EXPECT_EQ(keys.ActionOf(Key("P")), PlayerAction::kMute);
+  EXPECT_EQ(keys.ActionOf(Key("M")), PlayerAction::kPause);
+  EXPECT_EQ(keys.RulesKeyOf(Key("A")), kKeyLeft);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "line 9: left: 'F11' is bound already, to full_screen");
+}
+
 SDL_KeyboardEvent KeyEvent(const char* name, bool down, bool repeat = false) {
   SDL_KeyboardEvent event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;

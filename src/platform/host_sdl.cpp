@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/drawing/back_screen.h"
 #include "platform/host.h"
@@ -19,6 +20,7 @@
 #include "platform/lifetime/display_loss.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
+#include "platform/settings/settings.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/player_choices.h"
 #include "platform/window/screenshots.h"
@@ -79,6 +81,9 @@ class SdlHost final : public Host {
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     modes_.AfterShowing(*presenter_);
+    std::vector<std::string> key_problems;
+    input_ = PlayerInput(BindKeys(CurrentSettings().keys, key_problems));
+    for (const std::string& problem : key_problems) LogLine("settings: [keys] " + problem);
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
     log_presents_ = SDL_getenv("PELLATINE_LOG_PRESENTS") != nullptr;
     controllers_tried_ = false;

@@ -1,10 +1,13 @@
 """The player's own choices in the real window: the pause key and the volume keys."""
 
+import os
 import subprocess
 import time
 
 import audio_checks
-from game_checks import allowance, hold_still, resumed, sounding
+import screen_checks as screen
+from game_checks import (PLAYER_ROW, PLAYER_START_X, SPRITE_ROWS_NEEDED, allowance, hold_still, load_asset_picture,
+                         resumed, sounding)
 
 PANEL = (16, 16, 32)  # the overlay's panel colour, which no picture of the game's has
 BATTLE_MUSIC = "game_quorvelin_1_battle05.ogg"
@@ -113,3 +116,60 @@ def check_volume(check, run, assets):
     check.expect(panel_pixels(run.screenshot()) == 0, "the volume gone from the picture after its moment",
                  "still shown")
 
+
+
+BOUND_KEYS = "[keys]\nleft = A\nright = D\nspace = W\nenter = E\npause = Nosuchkey\n"
+
+
+def write_bound_keys(run):
+    """The settings file a player who binds WASD-style keys writes beside the game, before it starts."""
+    with open(os.path.join(run.folder, "settings.ini"), "w", encoding="utf-8") as settings:
+        settings.write(BOUND_KEYS)
+
+
+def recorded_keys(run):
+    """Every key word in the ticks of the play's recording."""
+    folder = os.path.join(run.folder, "Recordings")
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    if not names:
+        return set()
+    words = set()
+    with open(os.path.join(folder, names[-1]), encoding="utf-8", errors="replace") as recording:
+        for line in recording:
+            parts = line.split()
+            if parts and parts[0].isdigit():
+                words.update(parts[1:])
+    return words
+
+
+def check_bound_keys(check, run, assets):
+    """Keys bound in the settings' [keys] move and fire as the rules' own: W starts the battle and fires, A and
+    D move; the game reads them as its own keys (its recording says so); a name no key has is named in the log
+    with its line, and the pause key keeps its default."""
+    player = load_asset_picture(assets, "samura.bmp")
+    run.activate()
+    run.hold_key("w", 0.2)
+    time.sleep(0.5)
+    run.hold_key("a", 0.4)
+    after_a = run.screenshot()
+    left_x, _rows = screen.find_sprite_on_row(after_a, player, PLAYER_ROW, minimum_rows=SPRITE_ROWS_NEEDED)
+    run.hold_key("d", 0.8)
+    after_d = run.screenshot()
+    right_x, _rows = screen.find_sprite_on_row(after_d, player, PLAYER_ROW, minimum_rows=SPRITE_ROWS_NEEDED)
+    run.hold_key("w", 0.3)
+    check.picture("after-a", after_a)
+    check.picture("after-d", after_d)
+    check.figure(f"after A the player is at x={left_x}, after D at x={right_x}")
+    check.expect(left_x is not None and left_x < PLAYER_START_X, f"A moves the player left of {PLAYER_START_X}",
+                 f"x={left_x}")
+    check.expect(right_x is not None and left_x is not None and right_x > left_x, "D moves the player right",
+                 f"x={right_x}")
+    log = run.log_text()
+    check.expect("settings: [keys] line 6: pause: no key is called 'Nosuchkey'" in log,
+                 "the unknown key name named in the log with its line", "no such line")
+    run.close_with_window_manager()
+    code = run.wait_exit(10)
+    words = recorded_keys(run)
+    check.figure(f"exit {code}; keys in the recording: {sorted(words)}")
+    check.expect({"left", "right", "space"} <= words, "the recording holds left, right and space as the game read them",
+                 f"{sorted(words)}")

@@ -230,6 +230,15 @@ def main():
             if comforts.process:
                 session.stop(comforts.process)
 
+            # A copy whose settings bind keys of the player's own.
+            bound = GameRun(session, game, os.path.join(scratch, "bound-keys"), os.path.join(scratch, "runtime-k"),
+                            assets)
+            os.makedirs(bound.runtime_dir)
+            choice_checks.write_bound_keys(bound)
+            start_and_check(report, bound, [("32 bound keys", choice_checks.check_bound_keys, bound, assets)])
+            if bound.process:
+                session.stop(bound.process)
+
             # Another copy on a display with no window manager, where nothing can make a window full
             # screen: a borderless window covering the screen stands in.
             bare_display = XSession(scratch)

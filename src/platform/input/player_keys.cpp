@@ -6,30 +6,12 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
-
 namespace {
 
 // The keys the rules read, which nothing may take from them.
 constexpr SDL_Scancode kRulesKeys[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN,
                                        SDL_SCANCODE_KP_ENTER};
 constexpr SDL_Keycode kRulesKeyCodes[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER};
-
-// clang-format off
-constexpr PlayerActionInfo kTable[] = {
-    {PlayerAction::kLeft, "left", "", "move left, as the left arrow", kKeyLeft},
-    {PlayerAction::kRight, "right", "", "move right, as the right arrow", kKeyRight},
-    {PlayerAction::kSpace, "space", "", "start the battle and fire, as Space", kKeySpace},
-    {PlayerAction::kEnter, "enter", "", "the next round after each one, as Enter", kKeyEnter},
-    {PlayerAction::kWindowSize, "window_size", "F10", "the next window size that fits the screen", -1},
-    {PlayerAction::kFullScreen, "full_screen", "F11", "full screen and back", -1},
-    {PlayerAction::kScreenshot, "screenshot", "F12", "save a screenshot", -1},
-    {PlayerAction::kPause, "pause", "P Pause", "pause the game, and go on", -1},
-    {PlayerAction::kVolumeDown, "volume_down", "- Keypad -", "the volume down a step", -1},
-    {PlayerAction::kVolumeUp, "volume_up", "= Keypad +", "the volume up a step", -1},
-    {PlayerAction::kMute, "mute", "M", "sound off, and on again", -1},
-};
-// clang-format on
 
 bool IsRulesKey(SDL_Keycode key) {
   return std::ranges::find(kRulesKeyCodes, key) != std::end(kRulesKeyCodes) ||
@@ -65,15 +47,9 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
-std::span<const PlayerActionInfo> PlayerActionTable() { return kTable; }
-
-const PlayerActionInfo& InfoOf(PlayerAction action) {
-  return *std::ranges::find(kTable, action, &PlayerActionInfo::action);
-}
-
 PlayerKeys::PlayerKeys() {
   std::vector<std::string> unused;
-  for (const PlayerActionInfo& info : kTable) Bind(info.action, info.default_keys, "", unused);
+  for (const PlayerActionInfo& info : PlayerActionTable()) Bind(info.action, info.default_keys, "", unused);
 }
 
 void PlayerKeys::Bind(PlayerAction action, std::string_view names, const std::string& where,
@@ -124,4 +100,21 @@ std::string PlayerKeys::KeyNames(PlayerAction action) const {
     names += SDL_GetKeyName(key);
   }
   return names;
+}
+
+PlayerKeys BindKeys(const std::vector<KeyBindingLine>& lines, std::vector<std::string>& problems) {
+  PlayerKeys keys;
+  std::vector<KeyBindingLine> in_order = lines;
+  std::ranges::sort(in_order, {}, &KeyBindingLine::line);
+  // Every default the player replaces goes first, so one action may take a
+  // key another one had by default.
+  for (const KeyBindingLine& line : in_order) {
+    const PlayerActionInfo* info = FindPlayerAction(line.action);
+    if (info && info->rules_key < 0) keys.Bind(info->action, "", "", problems);
+  }
+  for (const KeyBindingLine& line : in_order) {
+    if (const PlayerActionInfo* info = FindPlayerAction(line.action))
+      keys.Bind(info->action, line.keys, "line " + std::to_string(line.line), problems);
+  }
+  return keys;
 }

@@ -1,43 +1,20 @@
-// The player's keys: which keys stand for which action, in one table. The
-// rules read four keys (the arrows, Space, Enter); the player may bind more
-// keys to those four, and those keys then count as the rules' own, which
-// always keep working. The other actions work the window, the sound and the
-// screenshots: keys the rules never read, never seen by the game.
+// The player's keys: which of SDL's keys stands for which player action
+// (see player_actions.h). The rules read four keys (the arrows, Space,
+// Enter); the player may bind more keys to those four, and those keys then
+// count as the rules' own, which always keep working. The other actions work
+// the window, the sound and the screenshots: keys the rules never read,
+// never seen by the game.
 #pragma once
 
 #include <SDL_keycode.h>
 
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class PlayerAction {
-  kNone,
-  kLeft,        // as the left arrow
-  kRight,       // as the right arrow
-  kSpace,       // as Space: start the battle, fire
-  kEnter,       // as Enter: the next round
-  kWindowSize,  // the next window size that fits (1×, 2×, ... back to 1×)
-  kFullScreen,  // full screen and back
-  kScreenshot,  // save the frame shown
-  kPause,       // hold the game, and go on
-  kVolumeDown,  // the volume one step down
-  kVolumeUp,    // the volume one step up
-  kMute,        // sound off and on again
-};
-
-struct PlayerActionInfo {
-  PlayerAction action;
-  const char* setting;       // its name in the settings file's [keys]
-  const char* default_keys;  // SDL's names of its keys when nothing is bound
-  const char* what;          // for the settings file's comment and --help
-  int rules_key;             // the rules' own scan code it stands for, or -1
-};
-
-// Every action, the rules' four first.
-std::span<const PlayerActionInfo> PlayerActionTable();
+#include "platform/input/player_actions.h"
+#include "platform/settings/settings.h"
 
 // What a key does: the rules' own keys are the rules', whatever is bound.
 class PlayerKeys {
@@ -70,5 +47,7 @@ class PlayerKeys {
   std::map<SDL_Keycode, PlayerAction> actions_;
 };
 
-// The table's entry for `action`.
-const PlayerActionInfo& InfoOf(PlayerAction action);
+// The keys the settings' [keys] lines bind, over the defaults. Each line's
+// problems go to `problems`, beginning "line N"; an action the game does
+// not know is the settings reader's to name.
+PlayerKeys BindKeys(const std::vector<KeyBindingLine>& lines, std::vector<std::string>& problems);
