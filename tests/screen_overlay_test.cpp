@@ -59,10 +59,10 @@ TEST(ScreenOverlayTest, TheVolumeShowsItsLevelForAMomentAfterEachChange) {
     overlay.DrawOver(picture, now + 1s);
     const Box box = Changed(picture);
     EXPECT_EQ(CountInRow(picture, box.top + 12, kLevel), c.level_pixels) << c.percent << (c.muted ? " muted" : "");
-    // Centred, near the bottom, clear of the counters at the top.
+    // Centred, clear of the counters and the witch at the top and of the player below.
     EXPECT_EQ(box.left + box.right, 639) << c.percent;
-    EXPECT_GT(box.top, 240);
-    EXPECT_LT(box.bottom, 480);
+    EXPECT_GE(box.top, 80);
+    EXPECT_LT(box.bottom, 200);
   }
   ScreenOverlay overlay(kPausedSign);
   overlay.ShowVolume(50, false, now);

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/drawing/back_screen.h"
 #include "platform/host.h"
 #include "platform/input/controllers.h"
+#include "platform/settings/settings.h"
 #include "support/portable.h"
 
 namespace {
@@ -229,6 +232,49 @@ TEST_F(SdlHostTest, FullScreenAndScreenshotKeysNeverReachTheGame) {
   EXPECT_FALSE(keys_[0x58]);  // F12
   PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
   ASSERT_TRUE(Pump());
+}
+
+// The pause key holds the game as an inactive window does, sounds and all,
+// until it is pressed again; the volume keys step the volume, remembered in
+// the settings, and hand it to the sound system.
+TEST_F(SdlHostTest, ThePauseKeyHoldsTheGameUntilPressedAgain) {
+  int holds = 0;
+  int resumes = 0;
+  const HoldHooks hooks{[&holds] { ++holds; }, [&resumes] { ++resumes; }};
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_P);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_P);
+  const auto started = std::chrono::steady_clock::now();
+  std::thread presser([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_P);
+  });
+  ASSERT_TRUE(host_->Pump(keys_, hooks));
+  presser.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250)) << "the pump did not hold";
+  EXPECT_EQ(holds, 1);
+  EXPECT_EQ(resumes, 1);
+  EXPECT_FALSE(keys_[0x19]) << "P never reaches the game";
+}
+
+TEST_F(SdlHostTest, TheVolumeKeysStepTheVolumeAndMuteTogglesIt) {
+  ChangeSettings([](Settings& settings) {
+    settings.volume = 100;
+    settings.mute = false;
+  });
+  std::vector<std::pair<int, bool>> applied;
+  host_->SetVolumeOutput([&applied](int percent, bool muted) { applied.emplace_back(percent, muted); });
+  for (const SDL_Scancode key : {SDL_SCANCODE_EQUALS, SDL_SCANCODE_MINUS, SDL_SCANCODE_MINUS, SDL_SCANCODE_M,
+                                 SDL_SCANCODE_M, SDL_SCANCODE_KP_MINUS}) {
+    PushKey(SDL_KEYDOWN, key);
+    PushKey(SDL_KEYUP, key);
+  }
+  ASSERT_TRUE(Pump());
+  const std::vector<std::pair<int, bool>> expected{{100, false}, {100, false}, {90, false}, {80, false},
+                                                   {80, true},   {80, false},  {70, false}};
+  EXPECT_EQ(applied, expected);
+  EXPECT_EQ(CurrentSettings().volume, 70);
+  EXPECT_FALSE(CurrentSettings().mute);
+  ChangeSettings([](Settings& settings) { settings = Settings{}; });
 }
 
 }  // namespace

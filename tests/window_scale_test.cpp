@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/drawing/pixel_buffer.h"
-#include "platform/input/player_keys.h"
 #include "platform/window/screen_fit.h"
 #include "platform/window/sharp_bilinear.h"
 
@@ -157,16 +156,6 @@ TEST(SharpBilinearTest, BetweenWholeNumbersOnlyEdgesAreBlendedAndOnlyAcrossOnePi
   PixelBuffer flat(3, 3);
   for (auto& pixel : flat.pixels) pixel = 0x00406080u;
   for (const std::uint32_t pixel : Scaled(flat, 1, 7, 5)) ASSERT_EQ(pixel, 0x00406080u);
-}
-
-TEST(PlayerKeysTest, TheWindowSizeFullScreenAndScreenshotKeysAreThePlayersAlone) {
-  EXPECT_EQ(PlayerActionOf(SDL_SCANCODE_F10), PlayerAction::kWindowSize);
-  EXPECT_EQ(PlayerActionOf(SDL_SCANCODE_F11), PlayerAction::kFullScreen);
-  EXPECT_EQ(PlayerActionOf(SDL_SCANCODE_F12), PlayerAction::kScreenshot);
-  for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN,
-                           SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1, SDL_SCANCODE_F9}) {
-    EXPECT_EQ(PlayerActionOf(key), PlayerAction::kNone) << key;
-  }
 }
 
 }  // namespace

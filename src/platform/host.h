@@ -51,6 +51,10 @@ class Host {
   // and waits for the next refresh.
   virtual void Present(const PixelBuffer& screen, bool changed) = 0;
 
+  // Where the player's volume goes (the sound system); the host applies
+  // the settings' volume at once and each change the player makes.
+  virtual void SetVolumeOutput(std::function<void(int percent, bool muted)>) {}
+
   virtual void Close() = 0;
 };
 

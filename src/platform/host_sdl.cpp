@@ -10,16 +10,19 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/drawing/back_screen.h"
 #include "platform/host.h"
 #include "platform/input/controllers.h"
 #include "platform/input/keys.h"
-#include "platform/input/player_keys.h"
+#include "platform/input/player_input.h"
 #include "platform/lifetime/display_loss.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
+#include "platform/settings/settings.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/player_choices.h"
 #include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
 #include "platform/window/window_icon.h"
@@ -78,6 +81,9 @@ class SdlHost final : public Host {
     presenter_ = std::make_unique<WindowPresenter>(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     modes_.AfterShowing(*presenter_);
+    std::vector<std::string> key_problems;
+    input_ = PlayerInput(BindKeys(CurrentSettings().keys, key_problems));
+    for (const std::string& problem : key_problems) LogLine("settings: [keys] " + problem);
     log_flips_ = SDL_getenv("PELLATINE_LOG_FLIPS") != nullptr;
     log_presents_ = SDL_getenv("PELLATINE_LOG_PRESENTS") != nullptr;
     controllers_tried_ = false;
@@ -106,9 +112,7 @@ class SdlHost final : public Host {
       closed_ = true;
     }
 
-    // A key pressed and released within one tick still counts for that tick.
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = down_[i] || pressed_[i];
-    pressed_ = {};
+    input_.TakeHeld(keys);
     controllers_.AddHeldKeys(keys);
     return !closed_;
   }
@@ -127,6 +131,7 @@ class SdlHost final : public Host {
     if (closed_ || WindowDestroyedElsewhere()) return true;
     if (!Active()) {
       StartHold(hold);
+      RefreshHeldPicture();
       return false;
     }
     if (holding_) EndHold(hold);
@@ -146,8 +151,10 @@ class SdlHost final : public Host {
     if (const auto skipped = pacer_.TakeSkipped(); log_flips_ && skipped.count() > 0)
       LogLine("pacer restarted: skipped " + std::to_string(skipped.count()) + " us");
     // Nothing is drawn for a window another program has destroyed.
-    const bool show = (changed || repaint_) && !WindowDestroyedElsewhere();
-    if (show && presenter_) presenter_->Upload(screen, repaint_);
+    const auto now = FramePacer::Clock::now();
+    const bool show = (changed || repaint_ || choices_.ShownPictureChanged(now)) && !WindowDestroyedElsewhere();
+    if (show && presenter_) presenter_->Upload(choices_.Compose(screen, now), repaint_);
+    last_screen_ = &screen;
     if (screenshot_asked_) screenshots_.Take(screen);
     screenshot_asked_ = false;
     if (first_flip_of_tick_) key_reads_.RecordCost(FramePacer::Clock::now() - read_at_);
@@ -171,6 +178,11 @@ class SdlHost final : public Host {
     }
   }
 
+  void SetVolumeOutput(std::function<void(int, bool)> apply) override {
+    choices_ = PlayerChoices(std::move(apply), kPausedSign);
+    choices_.ApplyVolume();
+  }
+
   void Close() override {
     if (driven_) SDL_DelEventWatch(HoldAtOnce, this);
     driven_ = false;
@@ -187,7 +199,7 @@ class SdlHost final : public Host {
   }
 
  private:
-  bool Active() const { return focused_ && !minimised_; }
+  bool Active() const { return focused_ && !minimised_ && !choices_.paused(); }
 
   // Microseconds on the monotonic clock, comparable with other processes'.
   static std::string MicrosecondStamp(FramePacer::Clock::time_point at) {
@@ -218,14 +230,13 @@ class SdlHost final : public Host {
         HandleWindowEvent(event.window);
         break;
       case SDL_KEYDOWN:
-        if (const PlayerAction action = PlayerActionOf(event.key.keysym.scancode); action != PlayerAction::kNone) {
-          if (!event.key.repeat) DoPlayerAction(action);
-        } else if (!event.key.repeat) {
-          SetKey(event.key.keysym.scancode, true);
-        }
-        break;
       case SDL_KEYUP:
-        if (PlayerActionOf(event.key.keysym.scancode) == PlayerAction::kNone) SetKey(event.key.keysym.scancode, false);
+        DoPlayerAction(input_.Handle(event.key));
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        // The controller's Back button pauses, as the pause key does.
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) DoPlayerAction(PlayerAction::kPause);
+        controllers_.Handle(event);
         break;
       default:
         controllers_.Handle(event);
@@ -241,7 +252,7 @@ class SdlHost final : public Host {
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         focused_ = false;
-        down_ = {};  // keys released elsewhere never report back
+        input_.ReleaseAll();  // keys released elsewhere never report back
         controllers_.ReleaseAll();
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -275,17 +286,34 @@ class SdlHost final : public Host {
 
   // The player's own keys (see player_keys.h): the game never sees them.
   void DoPlayerAction(PlayerAction action) {
-    screenshot_asked_ = screenshot_asked_ || action == PlayerAction::kScreenshot;
-    if (action == PlayerAction::kFullScreen) modes_.ToggleFullScreen();
-    if (action == PlayerAction::kWindowSize) modes_.StepWindowSize();
-    repaint_ = repaint_ || action != PlayerAction::kScreenshot;
-  }
-
-  void SetKey(SDL_Scancode scancode, bool down) {
-    const int code = ScanCodeFromSdl(scancode);
-    if (code < 0) return;
-    down_[static_cast<std::size_t>(code)] = down;
-    if (down) pressed_[static_cast<std::size_t>(code)] = true;
+    const auto now = FramePacer::Clock::now();
+    switch (action) {
+      case PlayerAction::kScreenshot:
+        screenshot_asked_ = true;
+        return;
+      case PlayerAction::kFullScreen:
+        modes_.ToggleFullScreen();
+        break;
+      case PlayerAction::kWindowSize:
+        modes_.StepWindowSize();
+        break;
+      case PlayerAction::kPause:
+        choices_.TogglePause();
+        resumed_by_player_ = !choices_.paused();
+        break;
+      case PlayerAction::kVolumeDown:
+        choices_.StepVolume(-1, now);
+        break;
+      case PlayerAction::kVolumeUp:
+        choices_.StepVolume(1, now);
+        break;
+      case PlayerAction::kMute:
+        choices_.ToggleMute(now);
+        break;
+      default:
+        return;
+    }
+    repaint_ = true;
   }
 
   // The game stands still while the window is in the background or
@@ -302,7 +330,10 @@ class SdlHost final : public Host {
     const int wait_ms = WaitsForEveryEvent() ? -1 : 100;
     termination_.BeforeSleeping();
     while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
-      if (SDL_WaitEventTimeout(&event, wait_ms)) Handle(event);
+      // The volume shown while paused goes after its moment.
+      const auto now = FramePacer::Clock::now();
+      if (SDL_WaitEventTimeout(&event, choices_.VolumeShown(now) ? kHeldLookMs : wait_ms)) Handle(event);
+      RefreshHeldPicture();
     }
     EndHold(hold);
   }
@@ -311,7 +342,20 @@ class SdlHost final : public Host {
     if (holding_) return;
     holding_ = true;
     if (hold.on_hold) hold.on_hold();
-    LogLine("window inactive: holding the game");
+    LogLine(choices_.paused() ? "paused by the player: holding the game" : "window inactive: holding the game");
+    if (choices_.paused()) ShowHeldPicture();
+  }
+
+  // Paused, the window stays in view: its picture shows the paused sign (and
+  // the volume as it changes), drawn again when the window lost it.
+  void RefreshHeldPicture() {
+    if (choices_.paused() && (repaint_ || choices_.ShownPictureChanged(FramePacer::Clock::now()))) ShowHeldPicture();
+  }
+
+  void ShowHeldPicture() {
+    if (!presenter_ || !last_screen_ || WindowDestroyedElsewhere()) return;
+    presenter_->Upload(choices_.Compose(*last_screen_, FramePacer::Clock::now()), true);
+    presenter_->Show();
   }
 
   void EndHold(const HoldHooks& hold) {
@@ -321,12 +365,17 @@ class SdlHost final : public Host {
     repaint_ = true;
     LogLine(closed_                    ? "window closed while inactive"
             : TerminationSignal() != 0 ? "asked to end while inactive"
+            : resumed_by_player_       ? "the player goes on"
                                        : "window active again");
+    resumed_by_player_ = false;
   }
 
   // How often a game held without blocking (in the browser) looks at the
   // events queued meanwhile.
   static constexpr std::chrono::milliseconds kHeldLook{100};
+  static constexpr int kHeldLookMs = 100;
+  // "一時停止" (paused), in Shift_JIS as the text operations draw it.
+  static constexpr char kPausedSign[] = "\x88\xEA\x8E\x9E\x92\xE2\x8E\x7E";
 
   // Sees each event as it is queued (in the browser, from the page's own
   // event handlers, between calls).
@@ -355,8 +404,10 @@ class SdlHost final : public Host {
   bool focused_ = true;  // until the window manager says otherwise
   bool minimised_ = false;
   bool repaint_ = true;
-  KeyboardState down_{};
-  KeyboardState pressed_{};
+  PlayerInput input_;
+  PlayerChoices choices_{nullptr, kPausedSign};
+  const PixelBuffer* last_screen_ = nullptr;  // the back screen, once presented
+  bool resumed_by_player_ = false;            // the last hold ended by the pause key
   FramePacer pacer_;
   Controllers controllers_;
   bool controllers_tried_ = false;

@@ -229,6 +229,7 @@ int InitPlatform() {
     p.recording.StartRecording(p.folders.log_file, seed, p.language);
   }
   p.sound.Open();
+  p.host->SetVolumeOutput([&p](int percent, bool muted) { p.sound.SetVolume(percent, muted); });
   // The title's first frame and jingle come first; the other sounds decode
   // once that frame is on screen.
   p.sound.HoldBackgroundDecoding(true);

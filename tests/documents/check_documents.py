@@ -28,6 +28,10 @@ KEYS = {
     "left stick": r"\bleft stick\b",
     "A / Cross": r"\bA / Cross\b",
     "Start button": r"\bStart button\b",
+    "P / Pause": r"\bP / Pause\b",
+    "- / =": r"(?<![\w-])- / =(?![\w=])",
+    "M": r"\bM\b",
+    "Back button": r"\bBack button\b",
 }
 
 

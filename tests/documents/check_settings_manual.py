@@ -20,7 +20,7 @@ REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__fi
 def help_settings(game):
     """(section, name, default, allowed) from --help's "Settings" block."""
     text = subprocess.run([game, "--help"], check=True, capture_output=True, text=True, timeout=60).stdout
-    block = text.split("\nSettings", 1)[1].split("\nKeys:", 1)[0]
+    block = text.split("\nSettings", 1)[1].split("\nKeys", 1)[0]
     settings, section = [], None
     for line in block.splitlines()[2:]:
         found = re.fullmatch(r"  \[(\w+)\]", line)

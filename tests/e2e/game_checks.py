@@ -275,25 +275,30 @@ def check_timing(check, run, seconds=5.0):
 
 # --- 5: holding still while inactive --------------------------------------
 
-def holding(run):
-    """True while the game's log says it holds the game for an inactive window."""
+HOLD_ENDS = {"window inactive: holding the game": "window active again",
+             "paused by the player: holding the game": "the player goes on"}
+
+
+def holding(run, line="window inactive: holding the game"):
+    """True while the game's log says it holds the game (for an inactive window, or paused)."""
     text = run.log_text()
-    return text.count("window inactive: holding the game") > text.count("window active again")
+    return text.count(line) > text.count(HOLD_ENDS[line])
 
 
-def wait_holding(run, seconds):
+def wait_holding(run, seconds, line="window inactive: holding the game"):
     """Whether the game's log says it holds the game within `seconds`."""
     deadline = time.monotonic() + seconds
-    while not holding(run) and time.monotonic() < deadline:
+    while not holding(run, line) and time.monotonic() < deadline:
         time.sleep(0.05)
-    return holding(run)
+    return holding(run, line)
 
 
-def hold_still(check, run, label, seconds, screenshots, sprite=None):
+def hold_still(check, run, label, seconds, screenshots, sprite=None,
+               holding_line="window inactive: holding the game"):
     """Measures one stretch of inactivity: no flips lines, silent audio, (optionally) an unchanged screen."""
     # The game notices at its next tick and logs that it holds; the mixer stops at its next buffer. On a
     # loaded machine the tick can come late, so wait for the log line rather than a fixed time.
-    check.expect(wait_holding(run, 5), f"'window inactive: holding the game' in Log.txt within 5 s of being {label}",
+    check.expect(wait_holding(run, 5, holding_line), f"'{holding_line}' in Log.txt within 5 s of being {label}",
                  "not there")
     time.sleep(0.2)
     lines_before = len(run.flips())

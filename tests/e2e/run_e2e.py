@@ -24,6 +24,7 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import choice_checks  # noqa: E402
 import comfort_checks  # noqa: E402
 import language_checks  # noqa: E402
 import recording_checks  # noqa: E402
@@ -223,10 +224,21 @@ def main():
                 ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures),
                 ("14 window icon", windows_checks.check_window_icon, comforts, ICONS, 64),
                 ("15 second copy raises", windows_checks.check_second_copy_raises, session, comforts, True),
+                ("30 pause", choice_checks.check_pause, comforts, assets),
+                ("31 volume", choice_checks.check_volume, comforts, assets),
                 ("17 SIGTERM while minimised", game_checks.check_signal_while_minimised, comforts),
             ])
             if comforts.process:
                 session.stop(comforts.process)
+
+            # A copy whose settings bind keys of the player's own.
+            bound = GameRun(session, game, os.path.join(scratch, "bound-keys"), os.path.join(scratch, "runtime-k"),
+                            assets)
+            os.makedirs(bound.runtime_dir)
+            choice_checks.write_bound_keys(bound)
+            start_and_check(report, bound, [("32 bound keys", choice_checks.check_bound_keys, bound, assets)])
+            if bound.process:
+                session.stop(bound.process)
 
             # Another copy on a display with no window manager, where nothing can make a window full
             # screen: a borderless window covering the screen stands in.

@@ -163,6 +163,24 @@ TEST(SettingsFileTest, ANewFileSaysWhatEachSettingDoesAndReadsBack) {
   EXPECT_EQ(WriteSettingsText(text, settings), text) << "written again, nothing changes";
 }
 
+// [keys] gives each action's keys as written, with their line, for the
+// window to bind; an action the game does not know is named, and a new file
+// shows every action's default keys as comments, which bind nothing.
+TEST(SettingsFileTest, TheKeysSectionGivesEachActionsKeysWithTheirLine) {
+  const SettingsRead read = ReadSettingsText("[window]\nscale = 2\n[keys]\nleft = Left A\nPause = Q\njump = J\n");
+  const std::vector<KeyBindingLine> expected{{"left", "Left A", 4}, {"pause", "Q", 5}};
+  EXPECT_EQ(read.settings.keys, expected);
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_EQ(read.problems[0], "line 6: unknown setting 'jump' in [keys]; kept, not used");
+  const std::string written = WriteSettingsText("", Settings{});
+  EXPECT_NE(written.find("[keys]"), std::string::npos) << written;
+  EXPECT_NE(written.find(";pause = P Pause"), std::string::npos) << written;
+  const SettingsRead again = ReadSettingsText(written);
+  EXPECT_TRUE(again.settings.keys.empty());
+  EXPECT_TRUE(again.problems.empty()) << again.problems.front();
+  EXPECT_EQ(WriteSettingsText(written, Settings{}), written) << "written again, nothing changes";
+}
+
 TEST(SettingsFileTest, TheRewriteKeepsEveryLineThePlayerWrote) {
   const std::string player =
       "; my own notes at the top\n"

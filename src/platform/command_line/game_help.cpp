@@ -6,6 +6,7 @@
 #include "platform/command_line/game_command_line.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/paths.h"
+#include "platform/input/player_actions.h"
 #include "platform/recording/recording_files.h"
 #include "platform/settings/settings_storage.h"
 #include "platform/settings/settings_table.h"
@@ -32,6 +33,19 @@ std::string SettingsList() {
             SettingAllowedText(entry) + "\n";
   }
   return list;
+}
+
+// The rules' keys, then each of the player's own with its default keys,
+// from the actions' table.
+std::string KeysList() {
+  std::string list =
+      "  Space               start; in the battle, fire\n"
+      "  Left, Right         move\n"
+      "  Enter               go on to the next round\n";
+  for (const PlayerActionInfo& info : PlayerActionTable()) {
+    if (info.rules_key < 0) list += "  " + Padded(info.default_keys, 20) + info.what + "\n";
+  }
+  return list + "  controller Back     pause, as the pause key\n";
 }
 
 std::string Place(const std::filesystem::path& path) {
@@ -62,14 +76,6 @@ std::string GameHelpText() {
          "  --version           print the version and end\n"
          "Settings, kept in the settings file (the default after '='; the options\n"
          "above change them for one run, the keys below for good):\n" +
-         SettingsList() +
-         "Keys:\n"
-         "  Space               start; in the battle, fire\n"
-         "  Left, Right         move\n"
-         "  Enter               go on to the next round\n"
-         "  F10                 the window's next size that fits (1x, 2x, ... back to 1x)\n"
-         "  F11                 full screen and back\n"
-         "  F12                 save a screenshot\n"
-         "Files on this computer:\n" +
-         FilesList() + "Every play is recorded; see pellatine(6).\n";
+         SettingsList() + "Keys (more may be bound, and the others changed, in the settings' [keys]):\n" + KeysList() +
+         "Files on this computer:\n" + FilesList() + "Every play is recorded; see pellatine(6).\n";
 }

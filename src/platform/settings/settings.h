@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // How full screen scales the picture: the largest whole number that fits,
 // a sharp-bilinear fill of the height, or whole numbers while they fill
@@ -13,6 +15,16 @@ enum class FullScreenScaling { kAuto, kWhole, kSharp };
 
 enum class TextLanguage { kJapanese, kEnglish };
 
+// A line of the settings file's [keys]: an action's name and the keys named
+// for it, as written. The window binds them, naming the line of any key it
+// cannot take; the game never writes them.
+struct KeyBindingLine {
+  std::string action;
+  std::string keys;
+  int line = 0;
+  bool operator==(const KeyBindingLine&) const = default;
+};
+
 struct Settings {
   int window_scale = 0;  // 0: follow the desktop's own scale; else 1, 2, ...
   bool full_screen = false;
@@ -20,6 +32,7 @@ struct Settings {
   TextLanguage language = TextLanguage::kJapanese;
   int volume = 100;  // 0 to 100
   bool mute = false;
+  std::vector<KeyBindingLine> keys;
 };
 
 // The settings in force for this run.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/input/player_actions.h"
 #include "platform/settings/settings_table.h"
 
 namespace {
@@ -23,6 +24,9 @@ const char kNewFileComment[] =
     "; setting says what it takes; a setting left out or not understood takes\n"
     "; its default, and the log names the line. The game writes this file only\n"
     "; when you change a setting in the game (F11, F10); your own lines stay.\n\n";
+
+// The section whose settings bind keys: one per player action.
+const char kKeysSection[] = "keys";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -187,12 +191,41 @@ void NoteUnknownSettings(const CSimpleIniA& ini, const SortedLines& sorted,
     ini.GetAllKeys(section.pItem, names);
     for (const auto& name : names) {
       if (FindSetting(section.pItem, name.pItem)) continue;
+      if (Lower(section.pItem) == kKeysSection && FindPlayerAction(name.pItem)) continue;
       const auto found = sorted.line_of.find({Lower(section.pItem), Lower(name.pItem)});
       const std::string where = *section.pItem ? " in [" + Shown(section.pItem) + "]" : " outside any [section]";
       problems.emplace_back(found == sorted.line_of.end() ? 0 : found->second,
                             "unknown setting '" + Shown(name.pItem) + "'" + where + "; kept, not used");
     }
   }
+}
+
+// [keys]: each action's keys as written, with their line; the window
+// checks the key names themselves.
+void ReadKeyBindings(const CSimpleIniA& ini, const SortedLines& sorted, Settings& settings) {
+  for (const PlayerActionInfo& info : PlayerActionTable()) {
+    const char* keys = ini.GetValue(kKeysSection, info.setting);
+    if (!keys) continue;
+    const auto found = sorted.line_of.find({kKeysSection, info.setting});
+    settings.keys.push_back({info.setting, keys, found == sorted.line_of.end() ? 0 : found->second});
+  }
+}
+
+// What a new file says of [keys], from the actions' table: every line a
+// comment, so that each action keeps its default keys until the player
+// writes one out.
+std::string KeysSectionComment() {
+  std::string text =
+      "[keys]\n"
+      "; Keys of your choosing, by SDL's names for them (A, Left, Left Shift,\n"
+      "; Keypad +, F5, ...), separated by blanks: left = Left A. The game's own\n"
+      "; keys (the arrows, Space, Enter) always keep working; keys named for\n"
+      "; left, right, space and enter count as those, and those named for the\n"
+      "; others take the place of their defaults (shown here).\n";
+  for (const PlayerActionInfo& info : PlayerActionTable()) {
+    text += "; " + std::string(info.what) + "\n;" + info.setting + " = " + info.default_keys + "\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -216,6 +249,7 @@ SettingsRead ReadSettingsText(std::string_view text) {
       problems.emplace_back(sorted.line_of[{entry.section, entry.name}], ValueProblem(entry, value, why));
     }
   }
+  ReadKeyBindings(ini, sorted, read.settings);
   NoteUnknownSettings(ini, sorted, problems);
   std::stable_sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [line, what] : problems) read.problems.push_back("line " + std::to_string(line) + ": " + what);
@@ -223,7 +257,8 @@ SettingsRead ReadSettingsText(std::string_view text) {
 }
 
 std::string WriteSettingsText(std::string_view text, const Settings& settings) {
-  const SortedLines sorted = SortLines(Trimmed(text).empty() ? std::string_view(kNewFileComment) : text);
+  const bool new_file = Trimmed(text).empty();
+  const SortedLines sorted = SortLines(new_file ? std::string_view(kNewFileComment) : text);
   CSimpleIniA ini(/*a_bIsUtf8=*/true);
   ini.LoadData(sorted.text);
   for (const SettingEntry& entry : SettingsTable()) {
@@ -242,5 +277,10 @@ std::string WriteSettingsText(std::string_view text, const Settings& settings) {
   std::string written;
   ini.Save(written);
   for (const std::string& line : sorted.tail) written += line + SI_NEWLINE_A;
+  if (new_file) {
+    written += SI_NEWLINE_A;
+    const std::string keys = KeysSectionComment();
+    for (const std::string_view line : Lines(keys)) (written += line) += SI_NEWLINE_A;
+  }
   return written;
 }

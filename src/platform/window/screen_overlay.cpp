@@ -27,14 +27,15 @@ void Panel(PixelBuffer& picture, int left, int top, int width, int height) {
   FillRect(picture, left + 1, top + 1, width - 2, height - 2, kPanel);
 }
 
-// The volume near the bottom, above the ground: a bar as long as the level,
-// and the level as a number (greyed, with an x, while muted).
+// The volume in the sky, below the witch's path and above the player's
+// shots' usual height: a bar as long as the level, and the level as a
+// number (greyed, with an x, while muted).
 void DrawVolume(PixelBuffer& picture, int volume, bool muted) {
   constexpr int kBarWidth = 200;
   constexpr int kWidth = kBarWidth + 12 + 5 * kCell;
   constexpr int kHeight = 24;
   const int left = (picture.width - kWidth) / 2;
-  const int top = picture.height - 72;
+  const int top = 96;
   Panel(picture, left, top, kWidth, kHeight);
   FillRect(picture, left + 4, top + 6, kBarWidth, 12, kMutedLevel & 0xFF404040u);
   FillRect(picture, left + 4, top + 6, kBarWidth * volume / 100, 12, muted ? kMutedLevel : kLevel);

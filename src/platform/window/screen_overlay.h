@@ -23,8 +23,9 @@ class ScreenOverlay {
   void SetPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
 
-  // Whether anything is to be drawn over the picture at `now`.
+  // Whether anything is to be drawn over the picture at `now`, and the volume.
   bool Visible(Clock::time_point now) const;
+  bool VolumeVisible(Clock::time_point now) const { return now < volume_until_; }
 
   // Draws what is visible at `now` over `picture`, a copy of the back screen.
   void DrawOver(PixelBuffer& picture, Clock::time_point now) const;
