@@ -21,6 +21,8 @@
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
+#include "platform/text/platform_texts.h"
+#include "platform/text/translated_text.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/player_choices.h"
 #include "platform/window/screenshots.h"
@@ -179,7 +181,7 @@ class SdlHost final : public Host {
   }
 
   void SetVolumeOutput(std::function<void(int, bool)> apply) override {
-    choices_ = PlayerChoices(std::move(apply), kPausedSign);
+    choices_ = PlayerChoices(std::move(apply), PausedSign());
     choices_.ApplyVolume();
   }
 
@@ -199,6 +201,12 @@ class SdlHost final : public Host {
   }
 
  private:
+  // The paused sign in the language of the texts.
+  static std::string PausedSign() {
+    const CatalogueEntry* english = FindTranslation(CurrentSettings().language, kPausedSign);
+    return std::string(english ? english->translation : std::string_view(kPausedSign));
+  }
+
   bool Active() const { return focused_ && !minimised_ && !choices_.paused(); }
 
   // Microseconds on the monotonic clock, comparable with other processes'.
@@ -374,8 +382,6 @@ class SdlHost final : public Host {
   // events queued meanwhile.
   static constexpr std::chrono::milliseconds kHeldLook{100};
   static constexpr int kHeldLookMs = 100;
-  // "一時停止" (paused), in Shift_JIS as the text operations draw it.
-  static constexpr char kPausedSign[] = "\x88\xEA\x8E\x9E\x92\xE2\x8E\x7E";
 
   // Sees each event as it is queued (in the browser, from the page's own
   // event handlers, between calls).
@@ -405,7 +411,7 @@ class SdlHost final : public Host {
   bool minimised_ = false;
   bool repaint_ = true;
   PlayerInput input_;
-  PlayerChoices choices_{nullptr, kPausedSign};
+  PlayerChoices choices_{nullptr, PausedSign()};
   const PixelBuffer* last_screen_ = nullptr;  // the back screen, once presented
   bool resumed_by_player_ = false;            // the last hold ended by the pause key
   FramePacer pacer_;

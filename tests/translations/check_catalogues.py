@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The translation check: every text the game draws (each constant of src/scenes/texts.h) has a
+"""The translation check: every text the game draws (each constant of src/scenes/texts.h, and the
+platform's own of src/platform/text/platform_texts.h) has a
 translation in each catalogue under po/, whose printf conversions are the original's (%d stays
 %d), which says where its line stands, and which the font can draw; no catalogue keeps a msgid
 the game no longer draws; and gettext's own msgfmt --check (where it is installed: scripts/install-deps
@@ -41,7 +42,7 @@ def check(po, texts):
     drawn = set(texts.values())
     for entry in entries:
         if entry.msgid not in drawn:
-            problems.append(f"{po}:{entry.line}: {entry.msgid!r} is not a text the game draws (src/scenes/texts.h)")
+            problems.append(f"{po}:{entry.line}: {entry.msgid!r} is not a text the game draws (src/scenes/texts.h, src/platform/text/platform_texts.h)")
         problems += catalogue.entry_problems(po, entry)
     return problems
 
@@ -57,6 +58,8 @@ def msgfmt_problems(po):
 
 def main():
     texts = game_texts((ROOT / "src" / "scenes" / "texts.h").read_text(encoding="utf-8"))
+    # The platform's own texts over the picture are translated the same way.
+    texts.update(game_texts((ROOT / "src" / "platform" / "text" / "platform_texts.h").read_text(encoding="utf-8")))
     if not texts:
         sys.exit("check_catalogues: found no texts in src/scenes/texts.h")
     catalogues = sorted((ROOT / "po").glob("*.po"))
