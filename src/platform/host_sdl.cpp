@@ -24,6 +24,7 @@
 #include "platform/text/platform_texts.h"
 #include "platform/text/translated_text.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/own_download.h"
 #include "platform/window/player_choices.h"
 #include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
@@ -259,7 +260,9 @@ class SdlHost final : public Host {
         closed_ = true;
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        focused_ = false;
+        // The browser's download panel for F12's screenshot is not the
+        // player leaving: the game goes on.
+        focused_ = FocusLostToOwnDownload();
         input_.ReleaseAll();  // keys released elsewhere never report back
         controllers_.ReleaseAll();
         break;
@@ -388,7 +391,9 @@ class SdlHost final : public Host {
   static int HoldAtOnce(void* host, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT) return 0;
     const Uint8 what = event->window.event;
-    if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED) {
+    const bool own_download = what == SDL_WINDOWEVENT_FOCUS_LOST && FocusLostToOwnDownload();
+    if (!own_download &&
+        (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED)) {
       auto* self = static_cast<SdlHost*>(host);
       self->StartHold(self->hold_);
     }

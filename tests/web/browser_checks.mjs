@@ -212,6 +212,19 @@ try {
   check("screenshot", /^Pellatine \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/.test(downloadName) && downloadOff === 0,
         `F12 downloaded ${JSON.stringify(downloadName)}; ${downloadOff} pixels differ from the native first title frame`);
 
+  // F12's download panel takes the page's focus in Firefox: a focus loss just
+  // after the game's own download is not the player leaving, and the game
+  // goes on; one a moment later holds it as ever (check 5 below).
+  const panelAt = Date.now();
+  await Promise.all([page.waitForEvent("download", { timeout: 5000 }).catch(() => null), page.keyboard.press("F12")]);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  const heldByPanel = await waitFor(() => logged("window inactive: holding the game", panelAt), 1000);
+  const flipsThrough = await waitFor(() => flipCounts(consoleLines, panelAt + 200).length >= 1, 3000);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+  await page.focus("#canvas");
+  check("download panel", !heldByPanel && flipsThrough,
+        `held after F12's download took the focus: ${heldByPanel}; flip lines after it: ${flipsThrough}`);
+
   // 3: Space starts the battle.
   await page.keyboard.down("Space");
   await sleep(150);
@@ -400,6 +413,27 @@ try {
   check("language", askedEnglish && plainJapanese && choseEnglish && remembered && stored === "en" && choseJapanese,
         `?lang=en English: ${askedEnglish}; no choice Japanese: ${plainJapanese}; English chosen: ${choseEnglish}, ` +
         `remembered: ${remembered} (pellatine-language = ${stored}); 日本語 chosen: ${choseJapanese}`);
+
+  // 10: in a window too small for the picture, the canvas shrinks to fit it
+  // whole at 4:3, smoothed; nothing is cut off.
+  const smallTab = await session.browser.newPage({ viewport: { width: 480, height: 320 } });
+  await smallTab.goto(base.href);
+  await smallTab.waitForFunction(() => document.getElementById("canvas").width > 0, null, { timeout: 10000 });
+  await sleep(500);
+  const fit = await smallTab.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    // The picture inside the box, as object-fit: contain lays it out.
+    const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: canvas.width * scale,
+             height: canvas.height * scale, shrunk: canvas.classList.contains("shrunk"),
+             viewport: [window.innerWidth, window.innerHeight] };
+  });
+  await smallTab.close();
+  const inside = fit.left >= 0 && fit.top >= 0 && fit.right <= fit.viewport[0] + 0.5 && fit.bottom <= fit.viewport[1] + 0.5;
+  check("small window", inside && fit.shrunk && Math.abs(fit.width / fit.height - 4 / 3) < 0.01,
+        `canvas box (${fit.left}, ${fit.top})-(${fit.right}, ${fit.bottom}) in a ${fit.viewport.join("x")} window; ` +
+        `picture ${fit.width.toFixed(1)}x${fit.height.toFixed(1)}; smoothed: ${fit.shrunk}`);
 
   check("console", errors.length === 0, errors.length ? `errors: ${errors.slice(0, 5).join(" | ")}` : "no errors");
 } finally {

@@ -17,6 +17,7 @@ namespace {
 // then hands the browser "= >".
 // clang-format off
 EM_JS(void, OfferDownload, (const char* name, const std::uint8_t* bytes, int size), {
+  Module.ownDownloadAt = performance.now();  // see own_download_web.cpp
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {type: "image/png"}));
   link.download = UTF8ToString(name);
