@@ -21,13 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::uint64_t ticks = 0;
-  for (const RecordedRun& run : recording->runs) {
-    if (run.ticks < 1) std::abort();
-    for (int key : run.keys) {
+  for (std::size_t run = 0; run < recording->runs.size(); ++run) {
+    if (recording->runs.ticks(run) < 1) std::abort();
+    // Two runs in a row never hold the same keys: the second lengthens the first.
+    if (run > 0 && recording->runs.keys(run) == recording->runs.keys(run - 1)) std::abort();
+    for (int key : recording->runs.keys(run)) {
       if (key < 0 || key > 255) std::abort();
     }
-    ticks += run.ticks;
+    ticks += recording->runs.ticks(run);
   }
+  if (ticks != recording->runs.total_ticks()) std::abort();
   if (ticks != recording->total_ticks || ticks > kMaxRecordingTicks) std::abort();
   std::uint64_t last = 0;
   for (const Checkpoint& checkpoint : recording->checkpoints) {

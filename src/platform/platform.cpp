@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/command_line/game_command_line.h"
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/drawing/back_screen.h"
 #include "platform/drawing/image.h"
 #include "platform/drawing/text.h"
@@ -24,6 +25,7 @@
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/random.h"
+#include "platform/recording/input_file.h"
 #include "platform/recording/recording_session.h"
 #include "platform/sound/isolation/decode_launcher.h"
 #include "platform/sound/sound.h"
@@ -95,9 +97,9 @@ std::filesystem::path AssetPath(const char* game_path) { return ResolveGamePath(
 // The recording named after --replay, or nothing after saying on stderr why
 // it cannot be played.
 std::optional<Recording> ReadRecordingFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) {
-    std::fprintf(stderr, "pellatine: cannot read the recording '%s'\n", path.c_str());
+  std::ifstream file;
+  if (std::string why; !OpenInputFile(path, file, why)) {
+    std::fprintf(stderr, "pellatine: cannot read the recording '%s': %s\n", path.c_str(), why.c_str());
     return std::nullopt;
   }
   std::string error;
@@ -130,7 +132,7 @@ void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer) 
 }
 
 int ReadCommandLine(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::string error;
   const std::optional<GameOptions> options = ParseGameCommandLine(arguments, error);
   if (!options) {
@@ -213,7 +215,7 @@ int InitPlatform() {
   // recording's seed.
   if (p.replay) {
     p.random.Seed(p.replay->seed);
-    p.recording.StartPlayback(*p.replay, p.folders.asset_base);
+    p.recording.StartPlayback(std::move(*p.replay), p.folders.asset_base);
   } else if (p.record && !headless) {
     p.recording.StartRecording(p.folders.log_file, seed);
   }

@@ -42,7 +42,8 @@ std::optional<Recording> ReadRecording(const fs::path& path) {
 // Each tick's keys, from a recording's runs.
 std::vector<std::vector<int>> TickKeys(const Recording& recording) {
   std::vector<std::vector<int>> ticks;
-  for (const RecordedRun& run : recording.runs) ticks.insert(ticks.end(), run.ticks, run.keys);
+  KeyRunCursor cursor(recording.runs);
+  while (const std::vector<int>* keys = cursor.NextTick()) ticks.push_back(*keys);
   return ticks;
 }
 
@@ -74,7 +75,7 @@ class PlayRecorderTest : public testing::Test {
 TEST_F(PlayRecorderTest, ReadsBackAsTheKeysTheGameReadWithACheckpointEvery30Ticks) {
   const fs::path path = folder_ / "play.txt";
   PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", 99, "T"}, now_);
-  recorder.NoteAsset("Vorlane\\none.bmp", folder_ / "none.bmp");
+  recorder.NoteAsset("Vorlane\\pshot.bmp", folder_ / "none.bmp");
   std::vector<std::vector<int>> fed;
   for (int tick = 1; tick <= 65; ++tick) {
     if (tick < 10) {

@@ -21,7 +21,7 @@ std::optional<Recording> Read(const std::string& text, std::string& error) {
 
 TEST(RecordingReader, ReadsHeaderRunsAssetsCheckpointsAndEnd) {
   const std::string text = std::string("# made by hand\n") + kHeader +
-                           "asset 12 0000abcd Vorlane\\kuria se.ogg \n"
+                           "asset 12 0000abcd Vorlane\\kuria se_quorvelin_onepoint01.ogg \n"
                            "asset - - Vorlane\\pshot.bmp\n"
                            "28\n2 left space\ncheck 30 state 0123abcd screen ffffffff\n3 enter 157\nend 33\n";
   std::string error;
@@ -31,13 +31,13 @@ TEST(RecordingReader, ReadsHeaderRunsAssetsCheckpointsAndEnd) {
   EXPECT_EQ(recording->game_version, "1.0");
   EXPECT_EQ(recording->start, "2026-12-15T20:35:07Z");
   ASSERT_EQ(recording->assets.size(), 2u);
-  EXPECT_EQ(recording->assets[0].path, "Vorlane\\kuria se.ogg ");  // the trailing blank kept
+  EXPECT_EQ(recording->assets[0].path, "Vorlane\\kuria se_quorvelin_onepoint01.ogg ");  // the trailing blank kept
   EXPECT_EQ(recording->assets[0].size, 12u);
   EXPECT_EQ(recording->assets[0].crc32, 0xabcdu);
   EXPECT_FALSE(recording->assets[1].found);
   ASSERT_EQ(recording->runs.size(), 3u);
-  EXPECT_EQ(recording->runs[1].keys, (std::vector<int>{kKeyLeft, kKeySpace}));
-  EXPECT_EQ(recording->runs[2].keys, (std::vector<int>{kKeyEnter, 157}));
+  EXPECT_EQ(recording->runs.keys(1), (std::vector<int>{kKeyLeft, kKeySpace}));
+  EXPECT_EQ(recording->runs.keys(2), (std::vector<int>{kKeyEnter, 157}));
   EXPECT_EQ(recording->total_ticks, 33u);
   ASSERT_EQ(recording->checkpoints.size(), 1u);
   EXPECT_EQ(recording->checkpoints[0].tick, 30u);

@@ -52,6 +52,8 @@ class PlayRecorder {
 
  private:
   void CloseRun();
+  // Adds the lines of the assets noted since the last time.
+  void TakeAssets();
   void Write(Clock::time_point now);
   void Fail(const std::string& doing);
 
