@@ -115,6 +115,26 @@ TEST_F(PlayRecorderTest, ReadsBackAsTheKeysTheGameReadWithACheckpointEvery30Tick
   EXPECT_FALSE(recording->assets[0].found);
 }
 
+// A SIGTERM during start-up, or a window closed before its first tick.
+TEST_F(PlayRecorderTest, APlayEndedBeforeItsFirstTickReadsBack) {
+  const fs::path path = folder_ / "play.txt";
+  {
+    PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", 3, "T"}, now_);
+    std::ofstream(folder_ / "eshot.bmp", std::ios::binary) << "BM";
+    recorder.NoteAsset("Vorlane\\eshot.bmp", folder_ / "eshot.bmp");
+    recorder.NoteAsset("Vorlane\\rikejo.bmp", folder_ / "rikejo.bmp");
+    recorder.Finish();
+  }
+  const auto recording = ReadRecording(path);
+  ASSERT_TRUE(recording) << ReadFile(path);
+  EXPECT_TRUE(recording->ended);
+  EXPECT_EQ(recording->total_ticks, 0u);
+  ASSERT_EQ(recording->assets.size(), 2u);
+  EXPECT_TRUE(recording->assets[0].found);
+  EXPECT_EQ(recording->assets[0].size, 2u);
+  EXPECT_FALSE(recording->assets[1].found);
+}
+
 TEST_F(PlayRecorderTest, TheFileHoldsEveryTickUpToTheLastCheckpointWhileThePlayGoesOn) {
   const fs::path path = folder_ / "play.txt";
   PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", 5, "T"}, now_);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/command_line/utf8_arguments.h"
+
 namespace {
 
 // A plain decimal number no larger than `maximum`: no sign, no spaces, no hex.
@@ -33,7 +35,25 @@ bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
   return resolved(a) == resolved(b);
 }
 
+bool SamePlace(const std::string& a, const std::string& b) { return SamePlace(PathFromUtf8(a), PathFromUtf8(b)); }
+bool SamePlace(const std::string& a, const std::filesystem::path& b) { return SamePlace(PathFromUtf8(a), b); }
+
 }  // namespace
+
+std::optional<std::string> OutputClashingWithInput(const ReplayOptions& options) {
+  const bool input_file = options.input_path != "-";
+  const bool trace_file = options.trace_path && *options.trace_path != "-";
+  if (trace_file && input_file && SamePlace(*options.trace_path, options.input_path))
+    return "the trace file '" + *options.trace_path + "' is the input '" + options.input_path +
+           "': the trace would overwrite it; choose another name";
+  if (options.frames_dir && input_file && SamePlace(*options.frames_dir, options.input_path))
+    return "the frame folder '" + *options.frames_dir + "' is the input '" + options.input_path +
+           "'; choose another name";
+  if (trace_file && options.frames_dir && SamePlace(*options.trace_path, *options.frames_dir))
+    return "the trace file '" + *options.trace_path + "' is the frame folder '" + *options.frames_dir +
+           "'; choose another name";
+  return std::nullopt;
+}
 
 std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log,
                                                  const std::string& whose) {

@@ -52,6 +52,26 @@ void WarnAboutRecording(const Recording& recording) {
   }
 }
 
+// What a run stopped by a failed write leaves: which outputs hold less than
+// they should.
+std::string IncompleteOutputs(const ReplayOptions& options, const ReplayResult& result, bool trace_closed) {
+  const std::string tick = std::to_string(result.ticks_run);
+  std::string outputs;
+  if (options.trace_path) {
+    const std::string name =
+        *options.trace_path == "-" ? "the trace on standard output" : "the trace file '" + *options.trace_path + "'";
+    outputs += result.trace_failed || !trace_closed ? name + " (cut short before tick " + tick + ")"
+                                                    : name + " (ticks 1 to " + tick + " only)";
+  }
+  if (options.frames_dir) {
+    if (!outputs.empty()) outputs += ", ";
+    outputs += "the frame folder '" + *options.frames_dir + "' (" +
+               (result.frames_failed ? "no frame from tick " + tick + " on" : "frames up to tick " + tick + " only") +
+               ")";
+  }
+  return outputs;
+}
+
 // The verdict on a recording's replay, and the exit code that goes with it.
 int Verdict(const Recording& recording, const ReplayResult& result) {
   if (result.mismatch) {
@@ -102,6 +122,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (const auto clash = OutputClashingWithInput(*options)) return Fail(kExitUsage, *clash);
   if (const auto clash = OutputClashingWithLog(*options, GameLogPath(), "the game's log"))
     return Fail(kExitUsage, *clash);
   if (const auto clash = OutputClashingWithLog(*options, LogPathNamed(kReplayLogName), "the replay's own log"))
@@ -147,9 +168,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "pellatine-replay: %llu ticks in %.3f s (%.0f ticks per second)%s\n",
                static_cast<unsigned long long>(result.ticks_run), result.seconds, rate, stopped.c_str());
 
-  if (!result.error.empty())
-    return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) + ")");
-  if (!trace_closed) return Fail(kExitRunFailed, close_error);
+  if (!result.error.empty()) {
+    return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) +
+                                    "); incomplete: " + IncompleteOutputs(*options, result, trace_closed));
+  }
+  if (!trace_closed) return Fail(kExitRunFailed, close_error + "; incomplete: the trace");
   if (signal != 0) return 128 + signal;
   return input->recording ? Verdict(*input->recording, result) : 0;
 }
