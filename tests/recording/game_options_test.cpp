@@ -25,12 +25,16 @@ TEST(GameOptions, PrintOrRefuseAndEndBeforeAnyWindow) {
   const fs::path folder = MakeUniqueTempFolder("pellatine-options-test-");
   std::ofstream(folder / "old.txt") << "recording 2\n";
   std::ofstream(folder / "broken.txt") << "recording 1\ngame 1.0\nseed 1\nstart x\n12 jump\n";
-  const struct {
+  std::ofstream(folder / "cut.txt") << "# A play of Pellatine, recorded as it we";
+  std::ofstream(folder / "empty.txt") << "";
+  std::ofstream(folder / "other.txt") << "recording 1\ngame 1.0\nseed 1\nstart x\nasset - - /dev/zero\n";
+  struct Case {
     std::vector<std::string> arguments;
     int exit_code;
     const char* on_stdout;
     const char* on_stderr;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"--version"}, 0, "pellatine " PELLATINE_VERSION "\n", ""},
       {{"--help"}, 0, "usage: pellatine [--no-record] [--replay RECORDING]", ""},
       {{"--fullscreen"}, 2, "", "pellatine: unknown option '--fullscreen'\nusage: pellatine"},
@@ -38,7 +42,13 @@ TEST(GameOptions, PrintOrRefuseAndEndBeforeAnyWindow) {
       {{"--replay", "missing.txt"}, 2, "", "cannot read the recording 'missing.txt'"},
       {{"--replay", "old.txt"}, 2, "", "old.txt: line 1: recording format 2 is not one this program reads"},
       {{"--replay", "broken.txt"}, 2, "", "broken.txt: line 5: unknown key 'jump'"},
+      {{"--replay", "cut.txt"}, 2, "", "cut.txt: line 1: the recording is cut short before its header"},
+      {{"--replay", "empty.txt"}, 2, "", "empty.txt: the file is empty"},
+      {{"--replay", "."}, 2, "", "cannot read the recording '.': it is a folder"},
+      {{"--replay", "other.txt"}, 2, "", "other.txt: line 5: asset '/dev/zero' is not one of the game's files"},
   };
+  // A device with no end: refused at once, not read for ever.
+  if (fs::exists("/dev/zero")) cases.push_back({{"--replay", "/dev/zero"}, 2, "", "line 1: longer than 4096 bytes"});
   for (const auto& c : cases) {
     // A display is offered: none of these may open a window or write a log.
     ChildOptions child{

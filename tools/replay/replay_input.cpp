@@ -1,15 +1,20 @@
 // Reading the input into memory once, bounded, and parsing it from there.
 #include "replay_input.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/recording/input_file.h"
 
 namespace {
 
-// Reads the whole input into `text`. Empty when it fits; otherwise why not.
+// Reads the whole input into `text`. Empty when it fits; otherwise why not,
+// as it follows the input's name (": ..." or ":LINE: ...").
 std::string ReadBounded(std::istream& in, std::string& text) {
   std::streambuf* const source = in.rdbuf();
   if (source == nullptr) return {};
@@ -17,7 +22,7 @@ std::string ReadBounded(std::istream& in, std::string& text) {
   std::size_t line_bytes = 0;
   for (int c = source->sbumpc(); c != std::char_traits<char>::eof(); c = source->sbumpc()) {
     if (text.size() == kMaxRecordingBytes) {
-      return "longer than " + std::to_string(kMaxRecordingBytes >> 20) +
+      return ": longer than " + std::to_string(kMaxRecordingBytes >> 20) +
              " MB: neither a script nor a recording this program reads";
     }
     text += static_cast<char>(c);
@@ -25,7 +30,7 @@ std::string ReadBounded(std::istream& in, std::string& text) {
       ++line;
       line_bytes = 0;
     } else if (++line_bytes > kMaxScriptLineBytes) {
-      return std::to_string(line) + ": the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
+      return ":" + std::to_string(line) + ": the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
     }
   }
   return {};
@@ -37,9 +42,7 @@ class TextBuffer : public std::streambuf {
   explicit TextBuffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
 };
 
-}  // namespace
-
-std::optional<ReplayInput> LoadReplayInput(const std::string& path, bool ticks_given, std::string& error) {
+std::optional<ReplayInput> LoadInput(const std::string& path, bool ticks_given, std::string& error) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
@@ -50,8 +53,12 @@ std::optional<ReplayInput> LoadReplayInput(const std::string& path, bool ticks_g
     in = &file;
   }
   std::string text;
+  // A file's own size, where it has one, so the text never needs twice the room.
+  std::error_code unknown;
+  if (const auto size = std::filesystem::file_size(PathFromUtf8(path), unknown); !unknown && path != "-")
+    text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxRecordingBytes)));
   if (const std::string why = ReadBounded(*in, text); !why.empty()) {
-    error = path + ":" + why;
+    error = path + why;
     return std::nullopt;
   }
   if (in->bad()) {
@@ -83,4 +90,16 @@ std::optional<ReplayInput> LoadReplayInput(const std::string& path, bool ticks_g
   }
   input.script = std::move(*script);
   return input;
+}
+
+}  // namespace
+
+std::optional<ReplayInput> LoadReplayInput(const std::string& path, bool ticks_given, std::string& error) {
+  try {
+    return LoadInput(path, ticks_given, error);
+  } catch (const std::bad_alloc&) {
+    // Within the bounds, only where memory is scarce already.
+    error = "not enough memory to read the input '" + path + "'";
+    return std::nullopt;
+  }
 }
