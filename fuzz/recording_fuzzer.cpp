@@ -1,6 +1,7 @@
 // Play recordings: any bytes are either a recording whose ticks, keys and
-// checkpoints agree with one another, or an error naming a line; nothing
-// crashes, loops or grows without bound.
+// checkpoints agree with one another and whose assets are the game's own
+// files, or an error naming a line; nothing crashes, loops or grows
+// without bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/recording/checkpoint_check.h"
+#include "platform/recording/game_assets.h"
 #include "platform/recording/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ticks += recording->runs.ticks(run);
   }
   if (ticks != recording->runs.total_ticks()) std::abort();
+  for (const RecordedAsset& asset : recording->assets) {
+    if (!GameAssetMaxBytes(asset.path)) std::abort();
+  }
   if (ticks != recording->total_ticks || ticks > kMaxRecordingTicks) std::abort();
   std::uint64_t last = 0;
   for (const Checkpoint& checkpoint : recording->checkpoints) {
