@@ -59,10 +59,11 @@ std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, c
                                                  const std::string& whose) {
   if (log.empty()) return std::nullopt;  // no log is written
   if (options.trace_path && *options.trace_path != "-" && SamePlace(*options.trace_path, log)) {
-    return "the trace file '" + *options.trace_path + "' is " + whose + " (" + log.string() + "); choose another name";
+    return "the trace file '" + *options.trace_path + "' is " + whose + " (" + Utf8FromPath(log) +
+           "); choose another name";
   }
   if (options.frames_dir && SamePlace(*options.frames_dir, log)) {
-    return "the frame folder '" + *options.frames_dir + "' is " + whose + " (" + log.string() +
+    return "the frame folder '" + *options.frames_dir + "' is " + whose + " (" + Utf8FromPath(log) +
            "); choose another name";
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include "frame_folder.h"
 #include "game_state/game_state.h"
 #include "main/frame_loop.h"
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/files/data_folder.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -30,7 +31,7 @@ std::string MissingAssets() {
   if (missing == 0) return {};
   const std::filesystem::path log = LogPathNamed(kReplayLogName);
   return std::to_string(missing) + " of the game's 9 asset files did not load from " +
-         background.parent_path().string() + (log.empty() ? std::string() : " (see " + log.string() + ")");
+         Utf8FromPath(background.parent_path()) + (log.empty() ? std::string() : " (see " + Utf8FromPath(log) + ")");
 }
 
 }  // namespace

@@ -19,3 +19,10 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 inline std::filesystem::path PathFromUtf8(std::string_view text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
+
+// A path as UTF-8 text, for messages and the log: path.string() would go
+// through the ANSI code page on Windows, and throw on a name it cannot hold.
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}

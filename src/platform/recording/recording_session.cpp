@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/files/data_folder.h"
 #include "platform/log/log.h"
 #include "platform/recording/asset_digest.h"
@@ -27,8 +28,8 @@ void RecordingSession::StartRecording(const std::filesystem::path& log_file, std
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &started);
   const RecordingHeader header{PELLATINE_VERSION, seed, stamp};
-  recorder_ = std::make_unique<PlayRecorder>(file, path.string(), header, PlayRecorder::Clock::now());
-  if (recorder_->recording()) LogLine("recording this play to " + path.string());
+  recorder_ = std::make_unique<PlayRecorder>(file, Utf8FromPath(path), header, PlayRecorder::Clock::now());
+  if (recorder_->recording()) LogLine("recording this play to " + Utf8FromPath(path));
 }
 
 void RecordingSession::StartPlayback(Recording&& recording, const std::filesystem::path& asset_base) {
