@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A play recorded by the Windows game under Wine, unzipped in a folder named outside any ANSI code
 page ("Jürgen ゲーム") and started from another folder, so it reads its assets and keeps its log and
-recordings by that folder's full name: every one of the nine assets is recorded with its digest (none as missing), and the
-Windows replay tool, given the recording by a name of the same kind ("ゲーム.txt"), replays it with
+recordings by that folder's full name: every one of the nine assets is recorded with its digest (none
+as missing), and the Windows replay tool, given the recording by a name of the same kind ("ゲーム.txt"), replays it with
 no asset warning and every checkpoint matching. About 4 s.
 
     unicode_folder_play.py --build build-windows      # Wine ready (wine-env's start_wine)
@@ -32,8 +32,8 @@ def main():
             shutil.copy2(path, folder)
         shutil.copytree(os.path.join(ROOT, "Vorlane"), os.path.join(folder, "Vorlane"))
         environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        game = subprocess.Popen(["wine", os.path.join(folder, "pellatine.exe")], cwd=scratch, env=environment, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        game = subprocess.Popen(["wine", os.path.join(folder, "pellatine.exe")], cwd=scratch, env=environment,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         recording, text, until = None, "", time.monotonic() + 60
         while time.monotonic() < until and "check 60 " not in text:
             time.sleep(0.2)
