@@ -2,8 +2,8 @@
 """A play recorded by the Windows game under Wine, unzipped in a folder named outside any ANSI code
 page ("Jürgen ゲーム") and started from another folder, so it reads its assets and keeps its log and
 recordings by that folder's full name: every one of the nine assets is recorded with its digest (none
-as missing), and the Windows replay tool, given the recording by a name of the same kind ("ゲーム.txt"), replays it with
-no asset warning and every checkpoint matching. About 4 s.
+as missing), and the Windows replay tool, given the recording by a name of the same kind
+("ゲーム.txt"), replays it with no asset warning and every checkpoint matching. About 4 s.
 
     unicode_folder_play.py --build build-windows      # Wine ready (wine-env's start_wine)
 """
