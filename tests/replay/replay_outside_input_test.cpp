@@ -94,6 +94,13 @@ TEST_F(ReplayOutsideInput, EndlessOrBrokenInputEndsWithAMessage) {
     EXPECT_EQ(stderr_text_.find('\x1b'), std::string::npos) << c.name;
     EXPECT_LT(stderr_text_.size(), 1000u) << c.name;
   }
+  // The command line's own words too.
+  for (const std::string& arguments : {"--" + std::string(100000, 'o'), "--seed=" + std::string(100000, '9'),
+                                       "a.txt $'\\e[2J" + std::string(100000, 'b') + "'"}) {
+    EXPECT_EQ(Replay(arguments), 2) << stderr_text_.substr(0, 300);
+    EXPECT_LT(stderr_text_.find('\n'), 200u) << stderr_text_.substr(0, 300);
+    EXPECT_EQ(stderr_text_.find('\x1b'), std::string::npos) << stderr_text_.substr(0, 300);
+  }
   // Where ticks are asked for, an empty script is a run that holds nothing.
   Write("input.txt", "");
   EXPECT_EQ(Replay("--ticks=3 input.txt"), 0) << stderr_text_;
