@@ -23,7 +23,7 @@ bool PrepareFrameFolder(const std::string& folder, std::string& error) {
   }
   // Permissions alone do not tell (a read-only mount, or running as root), so
   // write a file and take it away again.
-  const fs::path probe = path / (".pellatine-replay-probe-" + std::to_string(::getpid()));
+  const fs::path probe = path / (std::string(".pellatine-replay-probe-") + std::to_string(::getpid()));
   bool writable = false;
   {
     std::ofstream out(probe, std::ios::binary);

@@ -151,7 +151,8 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
       return std::nullopt;
     }
     if (!script.runs.Add(*count, keys)) {
-      error = {line_number, "more than " + std::to_string(KeyRuns::kMaxKeySets) + " different sets of keys"};
+      error = {line_number,
+               std::string("more than ") + std::to_string(KeyRuns::kMaxKeySets) + " different sets of keys"};
       return std::nullopt;
     }
     script.total_ticks += *count;

@@ -22,7 +22,7 @@ std::string ReadBounded(std::istream& in, std::string& text) {
   std::size_t line_bytes = 0;
   for (int c = source->sbumpc(); c != std::char_traits<char>::eof(); c = source->sbumpc()) {
     if (text.size() == kMaxRecordingBytes) {
-      return ": longer than " + std::to_string(kMaxRecordingBytes >> 20) +
+      return std::string(": longer than ") + std::to_string(kMaxRecordingBytes >> 20) +
              " MB: neither a script nor a recording this program reads";
     }
     text += static_cast<char>(c);
@@ -30,7 +30,8 @@ std::string ReadBounded(std::istream& in, std::string& text) {
       ++line;
       line_bytes = 0;
     } else if (++line_bytes > kMaxScriptLineBytes) {
-      return ":" + std::to_string(line) + ": the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
+      return std::string(":") + std::to_string(line) + ": the line is longer than " +
+             std::to_string(kMaxScriptLineBytes) + " bytes";
     }
   }
   return {};

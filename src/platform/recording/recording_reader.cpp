@@ -198,7 +198,7 @@ class LineReader {
       keys.push_back(*key);
     }
     if (!r_.runs.Add(*count, keys))
-      return "more than " + std::to_string(KeyRuns::kMaxKeySets) + " different sets of keys";
+      return std::string("more than ") + std::to_string(KeyRuns::kMaxKeySets) + " different sets of keys";
     r_.total_ticks += *count;
     return {};
   }
@@ -242,7 +242,8 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
     bool whole = false;
     for (int c = source->sbumpc(); c != EOF; c = source->sbumpc()) {
       if (++read > kMaxRecordingBytes) {
-        error = "longer than " + std::to_string(kMaxRecordingBytes >> 20) + " MB: not a recording this program reads";
+        error = std::string("longer than ") + std::to_string(kMaxRecordingBytes >> 20) +
+                " MB: not a recording this program reads";
         return std::nullopt;
       }
       if (c == '\n') {
@@ -250,7 +251,8 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
         break;
       }
       if (line.size() == kMaxRecordingLine) {
-        error = "line " + std::to_string(number + 1) + ": longer than " + std::to_string(kMaxRecordingLine) + " bytes";
+        error = std::string("line ") + std::to_string(number + 1) + ": longer than " +
+                std::to_string(kMaxRecordingLine) + " bytes";
         return std::nullopt;
       }
       line += static_cast<char>(c);
@@ -278,8 +280,8 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
   if (recording.format == 0) {
     const bool cut = opened || (recording.incomplete_line == number && StartsTheHeader(line));
     error = number == 0 ? "the file is empty: not a recording"
-            : cut       ? "line " + std::to_string(number) + ": the recording is cut short before its header"
-                        : "not a recording: it has no header line 'recording 1'";
+            : cut ? std::string("line ") + std::to_string(number) + ": the recording is cut short before its header"
+                  : "not a recording: it has no header line 'recording 1'";
     return std::nullopt;
   }
   if (!reader.seen_seed()) {

@@ -36,7 +36,7 @@ void RecordingSession::StartPlayback(Recording&& recording, const std::filesyste
   playback_ = std::move(recording);
   cursor_ = std::make_unique<KeyRunCursor>(playback_->runs);
   check_ = std::make_unique<CheckpointCheck>(playback_->checkpoints);
-  LogLine("replaying a recording of " + std::to_string(playback_->total_ticks) + " ticks (game " +
+  LogLine(std::string("replaying a recording of ") + std::to_string(playback_->total_ticks) + " ticks (game " +
           playback_->game_version + ", seed " + std::to_string(playback_->seed) + ", started " + playback_->start +
           ")");
   for (const RecordedAsset& asset : playback_->assets) {
