@@ -1,6 +1,7 @@
 // Play recordings: any bytes are either a recording whose ticks, keys and
-// checkpoints agree with one another, or an error naming a line; nothing
-// crashes, loops or grows without bound.
+// checkpoints agree with one another and whose assets are the game's own
+// files, or an error naming a line; nothing crashes, loops or grows
+// without bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/recording/checkpoint_check.h"
+#include "platform/recording/game_assets.h"
 #include "platform/recording/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,12 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::uint64_t ticks = 0;
-  for (const RecordedRun& run : recording->runs) {
-    if (run.ticks < 1) std::abort();
-    for (int key : run.keys) {
+  for (std::size_t run = 0; run < recording->runs.size(); ++run) {
+    if (recording->runs.ticks(run) < 1) std::abort();
+    // Two runs in a row never hold the same keys: the second lengthens the first.
+    if (run > 0 && recording->runs.keys(run) == recording->runs.keys(run - 1)) std::abort();
+    for (int key : recording->runs.keys(run)) {
       if (key < 0 || key > 255) std::abort();
     }
-    ticks += run.ticks;
+    ticks += recording->runs.ticks(run);
+  }
+  if (ticks != recording->runs.total_ticks()) std::abort();
+  for (const RecordedAsset& asset : recording->assets) {
+    if (!GameAssetMaxBytes(asset.path)) std::abort();
   }
   if (ticks != recording->total_ticks || ticks > kMaxRecordingTicks) std::abort();
   std::uint64_t last = 0;

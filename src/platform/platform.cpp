@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/command_line/game_command_line.h"
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/drawing/back_screen.h"
 #include "platform/drawing/image.h"
 #include "platform/files/data_folder.h"
@@ -23,6 +24,7 @@
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/random.h"
+#include "platform/recording/input_file.h"
 #include "platform/recording/recording_session.h"
 #include "platform/settings/settings_store.h"
 #include "platform/sound/isolation/decode_launcher.h"
@@ -99,9 +101,9 @@ std::filesystem::path AssetPath(const char* game_path) { return ResolveGamePath(
 // The recording named after --replay, or nothing after saying on stderr why
 // it cannot be played.
 std::optional<Recording> ReadRecordingFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) {
-    std::fprintf(stderr, "pellatine: cannot read the recording '%s'\n", path.c_str());
+  std::ifstream file;
+  if (std::string why; !OpenInputFile(path, file, why)) {
+    std::fprintf(stderr, "pellatine: cannot read the recording '%s': %s\n", path.c_str(), why.c_str());
     return std::nullopt;
   }
   std::string error;
@@ -134,7 +136,7 @@ void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer) 
 }
 
 int ReadCommandLine(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::string error;
   const std::optional<GameOptions> options = ParseGameCommandLine(arguments, error);
   if (!options) {
@@ -224,7 +226,7 @@ int InitPlatform() {
   if (p.language != TextLanguage::kJapanese) LogLine("texts in " + std::string(LanguageName(p.language)));
   if (p.replay) {
     p.random.Seed(p.replay->seed);
-    p.recording.StartPlayback(*p.replay, p.folders.asset_base);
+    p.recording.StartPlayback(std::move(*p.replay), p.folders.asset_base);
   } else if (p.record && !headless) {
     p.recording.StartRecording(p.folders.log_file, seed, p.language);
   }

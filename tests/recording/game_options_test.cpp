@@ -26,12 +26,16 @@ TEST(GameOptions, PrintOrRefuseAndEndBeforeAnyWindow) {
   std::ofstream(folder / "old.txt") << "recording 2\n";
   std::ofstream(folder / "broken.txt") << "recording 1\ngame 1.0\nseed 1\nstart x\n12 jump\n";
   std::ofstream(folder / "french.txt") << "recording 1\ngame 1.0\nseed 1\nstart x\nlanguage fr\n12\n";
-  const struct {
+  std::ofstream(folder / "cut.txt") << "# A play of Pellatine, recorded as it we";
+  std::ofstream(folder / "empty.txt") << "";
+  std::ofstream(folder / "other.txt") << "recording 1\ngame 1.0\nseed 1\nstart x\nasset - - /dev/zero\n";
+  struct Case {
     std::vector<std::string> arguments;
     int exit_code;
     const char* on_stdout;
     const char* on_stderr;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"--version"}, 0, "pellatine " PELLATINE_VERSION "\n", ""},
       {{"--help"}, 0, "usage: pellatine [--fullscreen | --windowed] [--scale N] [--language ja|en] [--no-record]", ""},
       {{"--full-screen"}, 2, "", "pellatine: unknown option '--full-screen'\nusage: pellatine"},
@@ -45,7 +49,13 @@ TEST(GameOptions, PrintOrRefuseAndEndBeforeAnyWindow) {
       {{"--language=en", "--language", "ja"}, 2, "", "--language given twice"},
       {{"--language", "en", "--replay", "broken.txt"}, 2, "", "a recording is replayed in its own language"},
       {{"--replay", "french.txt"}, 2, "", "french.txt: line 5: the language line reads 'language ja' or"},
+      {{"--replay", "cut.txt"}, 2, "", "cut.txt: line 1: the recording is cut short before its header"},
+      {{"--replay", "empty.txt"}, 2, "", "empty.txt: the file is empty"},
+      {{"--replay", "."}, 2, "", "cannot read the recording '.': it is a folder"},
+      {{"--replay", "other.txt"}, 2, "", "other.txt: line 5: asset '/dev/zero' is not one of the game's files"},
   };
+  // A device with no end: refused at once, not read for ever.
+  if (fs::exists("/dev/zero")) cases.push_back({{"--replay", "/dev/zero"}, 2, "", "line 1: longer than 4096 bytes"});
   for (const auto& c : cases) {
     // A display is offered: none of these may open a window or write a log.
     ChildOptions child{

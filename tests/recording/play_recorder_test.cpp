@@ -42,7 +42,8 @@ std::optional<Recording> ReadRecording(const fs::path& path) {
 // Each tick's keys, from a recording's runs.
 std::vector<std::vector<int>> TickKeys(const Recording& recording) {
   std::vector<std::vector<int>> ticks;
-  for (const RecordedRun& run : recording.runs) ticks.insert(ticks.end(), run.ticks, run.keys);
+  KeyRunCursor cursor(recording.runs);
+  while (const std::vector<int>* keys = cursor.NextTick()) ticks.push_back(*keys);
   return ticks;
 }
 
@@ -74,7 +75,7 @@ class PlayRecorderTest : public testing::Test {
 TEST_F(PlayRecorderTest, ReadsBackAsTheKeysTheGameReadWithACheckpointEvery30Ticks) {
   const fs::path path = folder_ / "play.txt";
   PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", 99, "T"}, now_);
-  recorder.NoteAsset("Vorlane\\none.bmp", folder_ / "none.bmp");
+  recorder.NoteAsset("Vorlane\\pshot.bmp", folder_ / "none.bmp");
   std::vector<std::vector<int>> fed;
   for (int tick = 1; tick <= 65; ++tick) {
     if (tick < 10) {
@@ -112,6 +113,26 @@ TEST_F(PlayRecorderTest, ReadsBackAsTheKeysTheGameReadWithACheckpointEvery30Tick
   }
   ASSERT_EQ(recording->assets.size(), 1u);
   EXPECT_FALSE(recording->assets[0].found);
+}
+
+// A SIGTERM during start-up, or a window closed before its first tick.
+TEST_F(PlayRecorderTest, APlayEndedBeforeItsFirstTickReadsBack) {
+  const fs::path path = folder_ / "play.txt";
+  {
+    PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", 3, "T"}, now_);
+    std::ofstream(folder_ / "eshot.bmp", std::ios::binary) << "BM";
+    recorder.NoteAsset("Vorlane\\eshot.bmp", folder_ / "eshot.bmp");
+    recorder.NoteAsset("Vorlane\\rikejo.bmp", folder_ / "rikejo.bmp");
+    recorder.Finish();
+  }
+  const auto recording = ReadRecording(path);
+  ASSERT_TRUE(recording) << ReadFile(path);
+  EXPECT_TRUE(recording->ended);
+  EXPECT_EQ(recording->total_ticks, 0u);
+  ASSERT_EQ(recording->assets.size(), 2u);
+  EXPECT_TRUE(recording->assets[0].found);
+  EXPECT_EQ(recording->assets[0].size, 2u);
+  EXPECT_FALSE(recording->assets[1].found);
 }
 
 TEST_F(PlayRecorderTest, TheFileHoldsEveryTickUpToTheLastCheckpointWhileThePlayGoesOn) {

@@ -21,7 +21,7 @@ std::optional<Recording> Read(const std::string& text, std::string& error) {
 
 TEST(RecordingReader, ReadsHeaderRunsAssetsCheckpointsAndEnd) {
   const std::string text = std::string("# made by hand\n") + kHeader +
-                           "asset 12 0000abcd Vorlane\\kuria se.ogg \n"
+                           "asset 12 0000abcd Vorlane\\kuria se_quorvelin_onepoint01.ogg \n"
                            "asset - - Vorlane\\pshot.bmp\n"
                            "28\n2 left space\ncheck 30 state 0123abcd screen ffffffff\n3 enter 157\nend 33\n";
   std::string error;
@@ -31,13 +31,13 @@ TEST(RecordingReader, ReadsHeaderRunsAssetsCheckpointsAndEnd) {
   EXPECT_EQ(recording->game_version, "1.0");
   EXPECT_EQ(recording->start, "2026-12-15T20:35:07Z");
   ASSERT_EQ(recording->assets.size(), 2u);
-  EXPECT_EQ(recording->assets[0].path, "Vorlane\\kuria se.ogg ");  // the trailing blank kept
+  EXPECT_EQ(recording->assets[0].path, "Vorlane\\kuria se_quorvelin_onepoint01.ogg ");  // the trailing blank kept
   EXPECT_EQ(recording->assets[0].size, 12u);
   EXPECT_EQ(recording->assets[0].crc32, 0xabcdu);
   EXPECT_FALSE(recording->assets[1].found);
   ASSERT_EQ(recording->runs.size(), 3u);
-  EXPECT_EQ(recording->runs[1].keys, (std::vector<int>{kKeyLeft, kKeySpace}));
-  EXPECT_EQ(recording->runs[2].keys, (std::vector<int>{kKeyEnter, 157}));
+  EXPECT_EQ(recording->runs.keys(1), (std::vector<int>{kKeyLeft, kKeySpace}));
+  EXPECT_EQ(recording->runs.keys(2), (std::vector<int>{kKeyEnter, 157}));
   EXPECT_EQ(recording->total_ticks, 33u);
   ASSERT_EQ(recording->checkpoints.size(), 1u);
   EXPECT_EQ(recording->checkpoints[0].tick, 30u);
@@ -98,8 +98,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"end_at_wrong_tick", kH + "30\nend 31\n", "line 6: the end line names tick 31"},
         BadRecording{"after_end", kH + "30\nend 30\n1\n", "line 7: '1' after the recording's end line"},
         BadRecording{"binary_word", kH + std::string("\x01\xff rubbish\n"), "line 5: unknown line '\\x01\\xff'"},
-        BadRecording{"line_too_long", kH + std::string(5000, '1') + "\n", "line 5: longer than 4096 bytes"}),
+        BadRecording{"line_too_long", kH + std::string(5000, '1') + "\n", "line 5: longer than 4096 bytes"},
+        BadRecording{"asset_not_the_games", kH + "asset 3 00000000 /etc/passwd\n",
+                     "line 5: asset '/etc/passwd' is not one of the game's files"},
+        BadRecording{"asset_outside_the_data_folder", kH + "asset - - Vorlane\\..\\Log.txt\n",
+                     "line 5: asset 'Vorlane"},
+        BadRecording{"cut_inside_the_opening", "# A play of Pellatine, rec", "line 1: the recording is cut short"},
+        BadRecording{"cut_after_the_opening", std::string(kRecordingOpening) + "\n",
+                     "line 1: the recording is cut short"},
+        BadRecording{"cut_inside_the_header", "recording", "line 1: the recording is cut short"},
+        BadRecording{"more_key_sets_than_a_play",
+                     kH +
+                         [] {
+                           std::string runs;
+                           for (int set = 0; set <= 32768; ++set)
+                             // Two different keys, in an order no other line has.
+                             runs += "1 " + std::to_string(set % 256) + ' ' +
+                                     std::to_string((set % 256 + 1 + set / 256) % 256) + "\n";
+                           return runs;
+                         }(),
+                     "different sets of keys"}),
     [](const testing::TestParamInfo<BadRecording>& param_info) { return std::string(param_info.param.name); });
+
+// What a full disk or a power cut leaves of a recording's start is told
+// from a script, however little of it there is.
+TEST(RecordingReader, AnyStartOfARecordingIsARecording) {
+  const std::string start = std::string(kRecordingOpening) + "\nrecording 1\n";
+  for (std::size_t length = 1; length <= start.size(); ++length) {
+    EXPECT_TRUE(LooksLikeRecording(start.substr(0, length))) << length;
+  }
+  for (const char* script : {"", "30\n", "# a script\n1 left\n", "#\n5\n"})
+    EXPECT_FALSE(LooksLikeRecording(script)) << script;
+}
+
+TEST(RecordingReader, RunsOfTheSameKeysAreKeptAsOne) {
+  std::string text = kH;
+  for (int i = 0; i < 1000; ++i) text += i % 2 == 0 ? "1 left\n" : "2 left\n";
+  text += "check 1500 state 00000000 screen 00000000\n1 left\n";
+  std::string error;
+  const auto recording = Read(text, error);
+  ASSERT_TRUE(recording) << error;
+  ASSERT_EQ(recording->runs.size(), 1u);
+  EXPECT_EQ(recording->runs.ticks(0), 1501u);
+  EXPECT_EQ(recording->runs.keys(0), std::vector<int>{kKeyLeft});
+}
 
 TEST(RecordingReader, RandomBytesAreRefusedOrReadWithoutHarm) {
   std::mt19937 random(7);

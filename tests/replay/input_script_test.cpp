@@ -23,11 +23,12 @@ TEST(InputScript, ReadsCountsKeysCommentsAndBlankLines) {
   const auto script =
       Parse("# title\n\n3\r\n  2 space left   # fire while moving\n1 right enter 28 156 0 255\n", error);
   ASSERT_TRUE(script) << error.line << ": " << error.reason;
-  ASSERT_EQ(script->segments.size(), 3u);
+  ASSERT_EQ(script->runs.size(), 3u);
   EXPECT_EQ(script->total_ticks, 6u);
-  EXPECT_TRUE(script->segments[0].keys.empty());
-  EXPECT_EQ(script->segments[1].keys, (std::vector<int>{kKeySpace, kKeyLeft}));
-  EXPECT_EQ(script->segments[2].keys, (std::vector<int>{kKeyRight, kKeyEnter, 28, kKeyKeypadEnter, 0, 255}));
+  EXPECT_TRUE(script->runs.keys(0).empty());
+  EXPECT_EQ(script->runs.keys(1), (std::vector<int>{kKeySpace, kKeyLeft}));
+  // Enter is scan code 28: named twice, held once.
+  EXPECT_EQ(script->runs.keys(2), (std::vector<int>{kKeyRight, kKeyEnter, kKeyKeypadEnter, 0, 255}));
 }
 
 struct BadLine {
@@ -77,7 +78,7 @@ TEST(InputScript, SkipsAByteOrderMarkAtTheStart) {
       "5 left\n",
       error);
   ASSERT_TRUE(only_mark) << error.line << ": " << error.reason;
-  EXPECT_EQ(only_mark->segments.at(0).keys, std::vector<int>{kKeyLeft});
+  EXPECT_EQ(only_mark->runs.keys(0), std::vector<int>{kKeyLeft});
 }
 
 // Serves `limit` zero bytes and never a newline, counting what was read.

@@ -155,12 +155,14 @@ TEST_F(ReplayRecording, BrokenRecordingsAreRefusedBeforeTheGameStarts) {
 TEST_F(ReplayRecording, AssetsThatDifferFromTheRecordingAreNamed) {
   // The recorder in this test saw no loads: the header is given two.
   const std::string with_asset =
-      Changed("start T\n", "start T\nasset 5 00000000 Vorlane\\samura.bmp\nasset - - Vorlane\\gone.bmp\n");
+      Changed("start T\n", "start T\nasset 5 00000000 Vorlane\\samura.bmp\nasset - - Vorlane\\eshot.bmp\n");
   EXPECT_EQ(Replay(with_asset), 0) << stderr_text_;
   EXPECT_NE(stderr_text_.find("warning: asset 'Vorlane\\samura.bmp' differs from the recording's: recorded 5 bytes"),
             std::string::npos)
       << stderr_text_;
-  EXPECT_EQ(stderr_text_.find("gone.bmp"), std::string::npos) << "missing then and now is no difference";
+  EXPECT_NE(stderr_text_.find("asset 'Vorlane\\eshot.bmp' differs from the recording's: recorded missing or refused"),
+            std::string::npos)
+      << stderr_text_;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "platform/command_line/utf8_arguments.h"
 #include "support/portable.h"
 
 namespace fs = std::filesystem;
@@ -283,6 +284,16 @@ TEST_F(ReplayRun, HelpAndVersionPrintAndEndWithoutStartingTheGame) {
   std::erase(version, '\r');  // Windows ends text lines with CR LF
   EXPECT_EQ(version, VersionText());
   EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 1) << version;
+}
+
+// Names outside the ANSI code page reach the tool whole on Windows too.
+TEST_F(ReplayRun, AnInputAndATraceNamedInAnyScriptAreUsed) {
+  const std::string input = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.txt";      // ゲーム.txt
+  const std::string trace = "J\xC3\xBCrgen \xE3\x83\x88\xE3\x83\xAC.jsonl";  // Jürgen トレ.jsonl
+  std::ofstream(folder_ / PathFromUtf8(input), std::ios::binary) << "3 left\n";
+  ChildOptions child{{"--trace", trace, input}, {}, true, folder_, "stdout.txt", "stderr.txt"};
+  EXPECT_EQ(RunToEnd(PELLATINE_REPLAY_EXE, child), 0) << ReadFile(folder_ / "stderr.txt");
+  EXPECT_EQ(ReadLines(folder_ / PathFromUtf8(trace)).size(), 3u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Reading the replay's options and checking each value before anything runs.
 #include "command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/text/language.h"
 
 namespace {
@@ -35,16 +37,55 @@ bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
   return resolved(a) == resolved(b);
 }
 
+bool SamePlace(const std::string& a, const std::string& b) { return SamePlace(PathFromUtf8(a), PathFromUtf8(b)); }
+bool SamePlace(const std::string& a, const std::filesystem::path& b) { return SamePlace(PathFromUtf8(a), b); }
+
+// A word of the command line as an error shows it: control bytes as \xNN
+// (so no argument can drive the terminal), text of any script as it is,
+// and of a long word only its first 60 bytes, cut where a character starts.
+std::string Quoted(const std::string& word) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::size_t kShownBytes = 60;
+  std::size_t end = std::min(word.size(), kShownBytes);
+  while (end < word.size() && end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+  std::string shown;
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      shown += word[i];
+    }
+  }
+  return end < word.size() ? shown + "..." : shown;
+}
+
 }  // namespace
+
+std::optional<std::string> OutputClashingWithInput(const ReplayOptions& options) {
+  const bool input_file = options.input_path != "-";
+  const bool trace_file = options.trace_path && *options.trace_path != "-";
+  if (trace_file && input_file && SamePlace(*options.trace_path, options.input_path))
+    return "the trace file '" + *options.trace_path + "' is the input '" + options.input_path +
+           "': the trace would overwrite it; choose another name";
+  if (options.frames_dir && input_file && SamePlace(*options.frames_dir, options.input_path))
+    return "the frame folder '" + *options.frames_dir + "' is the input '" + options.input_path +
+           "'; choose another name";
+  if (trace_file && options.frames_dir && SamePlace(*options.trace_path, *options.frames_dir))
+    return "the trace file '" + *options.trace_path + "' is the frame folder '" + *options.frames_dir +
+           "'; choose another name";
+  return std::nullopt;
+}
 
 std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log,
                                                  const std::string& whose) {
   if (log.empty()) return std::nullopt;  // no log is written
   if (options.trace_path && *options.trace_path != "-" && SamePlace(*options.trace_path, log)) {
-    return "the trace file '" + *options.trace_path + "' is " + whose + " (" + log.string() + "); choose another name";
+    return "the trace file '" + *options.trace_path + "' is " + whose + " (" + Utf8FromPath(log) +
+           "); choose another name";
   }
   if (options.frames_dir && SamePlace(*options.frames_dir, log)) {
-    return "the frame folder '" + *options.frames_dir + "' is " + whose + " (" + log.string() +
+    return "the frame folder '" + *options.frames_dir + "' is " + whose + " (" + Utf8FromPath(log) +
            "); choose another name";
   }
   return std::nullopt;
@@ -76,7 +117,7 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
     const std::string& argument = arguments[i];
     if (options_ended || argument == "-" || argument.rfind("-", 0) != 0) {
       if (input) {
-        error = "more than one input script given ('" + *input + "' and '" + argument + "')";
+        error = "more than one input script given ('" + Quoted(*input) + "' and '" + Quoted(argument) + "')";
         return std::nullopt;
       }
       input = argument;
@@ -105,12 +146,12 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
     const bool known = name == "--seed" || name == "--ticks" || name == "--trace" || name == "--frames" ||
                        name == "--every" || name == "--language";
     if (!known) {
-      error = "unknown option '" + argument + "'";
+      error = "unknown option '" + Quoted(argument) + "'";
       return std::nullopt;
     }
     if (!value) {
       if (i + 1 >= arguments.size()) {
-        error = "option " + name + " needs a value";
+        error = "option " + Quoted(name) + " needs a value";
         return std::nullopt;
       }
       value = arguments[++i];
@@ -119,7 +160,7 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
     if (name == "--seed") {
       const auto seed = ParseDecimal(*value, std::numeric_limits<std::uint32_t>::max());
       if (!seed) {
-        error = "--seed wants a whole number from 0 to 4294967295, not '" + *value + "'";
+        error = "--seed wants a whole number from 0 to 4294967295, not '" + Quoted(*value) + "'";
         return std::nullopt;
       }
       options.seed = static_cast<std::uint32_t>(*seed);
@@ -133,19 +174,19 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
     } else if (name == "--ticks") {
       const auto ticks = ParseDecimal(*value, std::uint64_t{1} << 48);
       if (!ticks) {
-        error = "--ticks wants a whole number of ticks, not '" + *value + "'";
+        error = "--ticks wants a whole number of ticks, not '" + Quoted(*value) + "'";
         return std::nullopt;
       }
       options.ticks = *ticks;
     } else if (name == "--every") {
       const auto every = ParseDecimal(*value, std::uint64_t{1} << 48);
       if (!every || *every < 1) {
-        error = "--every wants a whole number of at least 1, not '" + *value + "'";
+        error = "--every wants a whole number of at least 1, not '" + Quoted(*value) + "'";
         return std::nullopt;
       }
       options.frame_every = *every;
     } else if (value->empty()) {
-      error = "option " + name + " needs a non-empty value";
+      error = "option " + Quoted(name) + " needs a non-empty value";
       return std::nullopt;
     } else if (name == "--trace") {
       options.trace_path = *value;

@@ -43,3 +43,8 @@ std::optional<ReplayOptions> ParseCommandLine(const std::vector<std::string>& ar
 // log") in the message, or nothing.
 std::optional<std::string> OutputClashingWithLog(const ReplayOptions& options, const std::filesystem::path& log,
                                                  const std::string& whose);
+
+// No output may be the input, nor the other output: compared by what the
+// names lead to (links, "..", another spelling, a second hard link), not
+// only by the names. Returns why the options cannot be used, or nothing.
+std::optional<std::string> OutputClashingWithInput(const ReplayOptions& options);

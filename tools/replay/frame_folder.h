@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Creates the folder (and any missing parents) and proves a file can be
 // written in it. False, with the reason in `error`, if not.
@@ -14,3 +15,9 @@ int FrameNumberWidth(std::uint64_t last_tick);
 
 // "<folder>/<tick, zero-padded to width>.png".
 std::string FramePath(const std::string& folder, std::uint64_t tick, int width);
+
+// Writes one frame as a PNG at `path`: first under a temporary name beside
+// it, renamed once whole, so a full disk or a kill leaves no cut-off frame.
+// False, with the reason in `error` (and nothing left behind), on failure.
+bool WriteFrameFile(const std::string& path, int width, int height, const std::vector<std::uint32_t>& argb,
+                    std::string& error);

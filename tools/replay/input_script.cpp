@@ -15,11 +15,13 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A word as it may be shown on a terminal: printable ASCII as it is, every
 // other byte (control characters, escape sequences, anything past ASCII)
-// as \xNN, so a script can never drive the terminal that reads the error.
+// as \xNN, so a script can never drive the terminal that reads the error;
+// a long word only in part, so the message stays one short line.
 std::string Printable(std::string_view word) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  constexpr std::size_t kShownBytes = 40;  // of a longer word, only its start
   std::string shown;
-  for (const char c : word) {
+  for (const char c : word.substr(0, kShownBytes)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
       shown += c;
@@ -27,6 +29,7 @@ std::string Printable(std::string_view word) {
       shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
     }
   }
+  if (word.size() > kShownBytes) shown += "...";
   return shown;
 }
 
@@ -123,14 +126,13 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
     const std::vector<std::string_view> words = WordsOf(line);
     if (words.empty()) continue;
 
-    ScriptSegment segment;
+    std::vector<int> keys;
     std::string reason;
     const std::optional<std::uint64_t> count = ParseCount(words.front(), reason);
     if (!count) {
       error = {line_number, reason};
       return std::nullopt;
     }
-    segment.ticks = *count;
     for (std::size_t i = 1; i < words.size(); ++i) {
       const std::string_view word = words[i];
       const std::optional<int> key = KeyFromWord(word);
@@ -142,14 +144,18 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
                                             "' (expected left, right, space, enter or a scan code 0 to 255)"};
         return std::nullopt;
       }
-      segment.keys.push_back(*key);
+      keys.push_back(*key);
     }
-    if (script.total_ticks + segment.ticks > kMaxTotalTicks) {
+    if (script.total_ticks + *count > kMaxTotalTicks) {
       error = {line_number, "the script runs too many ticks in total"};
       return std::nullopt;
     }
-    script.total_ticks += segment.ticks;
-    script.segments.push_back(std::move(segment));
+    if (!script.runs.Add(*count, keys)) {
+      error = {line_number,
+               std::string("more than ") + std::to_string(KeyRuns::kMaxKeySets) + " different sets of keys"};
+      return std::nullopt;
+    }
+    script.total_ticks += *count;
   }
   if (in.bad()) {
     error = {line_number + 1, "the file could not be read"};
@@ -159,11 +165,6 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
 }
 
 const std::vector<int>& ScriptCursor::NextTick() {
-  while (segment_ < script_.segments.size() && used_in_segment_ >= script_.segments[segment_].ticks) {
-    ++segment_;
-    used_in_segment_ = 0;
-  }
-  if (segment_ >= script_.segments.size()) return nothing_held_;
-  ++used_in_segment_;
-  return script_.segments[segment_].keys;
+  const std::vector<int>* keys = cursor_.NextTick();
+  return keys ? *keys : nothing_held_;
 }

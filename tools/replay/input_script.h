@@ -12,14 +12,11 @@
 #include <string_view>
 #include <vector>
 
-// A run of ticks that all hold the same keys (DirectInput scan codes).
-struct ScriptSegment {
-  std::uint64_t ticks = 0;
-  std::vector<int> keys;
-};
+#include "platform/recording/key_runs.h"
 
+// Runs of ticks that each hold the same keys (DirectInput scan codes).
 struct InputScript {
-  std::vector<ScriptSegment> segments;
+  KeyRuns runs;
   std::uint64_t total_ticks = 0;
 };
 
@@ -46,14 +43,12 @@ std::optional<InputScript> ParseInputScript(std::istream& in, ScriptError& error
 // Walks a script tick by tick; past its end nothing is held.
 class ScriptCursor {
  public:
-  explicit ScriptCursor(const InputScript& script) : script_(script) {}
+  explicit ScriptCursor(const InputScript& script) : cursor_(script.runs) {}
 
   // The keys of the next tick, advancing past it.
   const std::vector<int>& NextTick();
 
  private:
-  const InputScript& script_;
-  std::size_t segment_ = 0;
-  std::uint64_t used_in_segment_ = 0;
+  KeyRunCursor cursor_;
   std::vector<int> nothing_held_;
 };

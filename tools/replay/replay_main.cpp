@@ -10,22 +10,21 @@
 // cut short, 128 + the signal's number when stopped by Ctrl+C, SIGTERM or
 // SIGHUP (the trace so far is kept whole).
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "frame_folder.h"
-#include "input_script.h"
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/files/data_folder.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/recording/asset_digest.h"
 #include "platform/recording/recording.h"
 #include "platform/settings/settings.h"
+#include "replay_input.h"
 #include "replay_session.h"
 #include "trace_writer.h"
 
@@ -36,79 +35,9 @@ constexpr int kExitUsage = 2;
 constexpr int kExitCheckpointDiffers = 3;
 constexpr int kExitCutShort = 4;
 
-// What to replay: a script, or a recording (which also gives its keys as a
-// script).
-struct ReplayInput {
-  InputScript script;
-  std::optional<Recording> recording;
-};
-
 int Fail(int code, const std::string& message) {
   std::cerr << "pellatine-replay: " << message << '\n';
   return code;
-}
-
-// Reads the whole input, refusing a line longer than a script's as it goes:
-// an input with no newline at all (/dev/zero) must not fill the memory.
-// Returns the number of the line that was too long, or 0.
-int ReadBounded(std::istream& in, std::string& text) {
-  std::streambuf* const source = in.rdbuf();
-  if (source == nullptr) return 0;
-  int line = 1;
-  std::size_t line_bytes = 0;
-  for (int c = source->sbumpc(); c != std::char_traits<char>::eof(); c = source->sbumpc()) {
-    text += static_cast<char>(c);
-    if (c == '\n') {
-      ++line;
-      line_bytes = 0;
-    } else if (++line_bytes > kMaxScriptLineBytes) {
-      return line;
-    }
-  }
-  return 0;
-}
-
-std::optional<ReplayInput> LoadInput(const std::string& path, std::string& error) {
-  std::ifstream file;
-  std::istream* in = &std::cin;
-  if (path != "-") {
-    file.open(path, std::ios::binary);
-    if (!file.is_open()) {
-      error = "cannot read the input '" + path + "'";
-      return std::nullopt;
-    }
-    in = &file;
-  }
-  std::string text;
-  if (const int long_line = ReadBounded(*in, text)) {
-    error = path + ":" + std::to_string(long_line) + ": the line is longer than " +
-            std::to_string(kMaxScriptLineBytes) + " bytes";
-    return std::nullopt;
-  }
-  if (in->bad()) {
-    error = "cannot read the input '" + path + "'";
-    return std::nullopt;
-  }
-  std::istringstream reader(text);
-  ReplayInput input;
-  if (LooksLikeRecording(text)) {
-    input.recording = ParseRecording(reader, error);
-    if (!input.recording) {
-      error = path + ": " + error;
-      return std::nullopt;
-    }
-    for (const RecordedRun& run : input.recording->runs) input.script.segments.push_back({run.ticks, run.keys});
-    input.script.total_ticks = input.recording->total_ticks;
-    return input;
-  }
-  ScriptError script_error;
-  auto script = ParseInputScript(reader, script_error);
-  if (!script) {
-    error = path + ":" + std::to_string(script_error.line) + ": " + script_error.reason;
-    return std::nullopt;
-  }
-  input.script = std::move(*script);
-  return input;
 }
 
 // Warnings about a recording made elsewhere: another version of the game,
@@ -122,6 +51,26 @@ void WarnAboutRecording(const Recording& recording) {
     const std::string difference = AssetDifference(asset, ResolveGamePath(base, asset.path));
     if (!difference.empty()) std::cerr << "pellatine-replay: warning: " << difference << '\n';
   }
+}
+
+// What a run stopped by a failed write leaves: which outputs hold less than
+// they should.
+std::string IncompleteOutputs(const ReplayOptions& options, const ReplayResult& result, bool trace_closed) {
+  const std::string tick = std::to_string(result.ticks_run);
+  std::string outputs;
+  if (options.trace_path) {
+    const std::string name =
+        *options.trace_path == "-" ? "the trace on standard output" : "the trace file '" + *options.trace_path + "'";
+    outputs += result.trace_failed || !trace_closed ? name + " (cut short before tick " + tick + ")"
+                                                    : name + " (ticks 1 to " + tick + " only)";
+  }
+  if (options.frames_dir) {
+    if (!outputs.empty()) outputs += ", ";
+    outputs += "the frame folder '" + *options.frames_dir + "' (" +
+               (result.frames_failed ? "no frame from tick " + tick + " on" : "frames up to tick " + tick + " only") +
+               ")";
+  }
+  return outputs;
 }
 
 // The verdict on a recording's replay, and the exit code that goes with it.
@@ -158,9 +107,7 @@ int Verdict(const Recording& recording, const ReplayResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Ctrl+C and SIGTERM end the run after the tick under way.
-  const TerminationWatch termination;
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::string error;
   const std::optional<ReplayOptions> options = ParseCommandLine(arguments, error);
   if (!options) {
@@ -176,13 +123,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (const auto clash = OutputClashingWithInput(*options)) return Fail(kExitUsage, *clash);
   if (const auto clash = OutputClashingWithLog(*options, GameLogPath(), "the game's log"))
     return Fail(kExitUsage, *clash);
   if (const auto clash = OutputClashingWithLog(*options, LogPathNamed(kReplayLogName), "the replay's own log"))
     return Fail(kExitUsage, *clash);
 
-  const std::optional<ReplayInput> input = LoadInput(options->input_path, error);
+  // Until the input is read, a signal ends the program as it always does:
+  // even an input that never comes (a pipe with no writer) cannot hold it.
+  const std::optional<ReplayInput> input = LoadReplayInput(options->input_path, options->ticks.has_value(), error);
   if (!input) return Fail(kExitUsage, error);
+  // From here Ctrl+C and SIGTERM end the run after the tick under way.
+  const TerminationWatch termination;
   const InputScript* script = &input->script;
   if (input->recording && options->seed_given)
     return Fail(kExitUsage, "a recording carries its own seed: --seed is for scripts");
@@ -223,9 +175,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "pellatine-replay: %llu ticks in %.3f s (%.0f ticks per second)%s\n",
                static_cast<unsigned long long>(result.ticks_run), result.seconds, rate, stopped.c_str());
 
-  if (!result.error.empty())
-    return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) + ")");
-  if (!trace_closed) return Fail(kExitRunFailed, close_error);
+  if (!result.error.empty()) {
+    return Fail(kExitRunFailed, result.error + " (stopped after tick " + std::to_string(result.ticks_run) +
+                                    "); incomplete: " + IncompleteOutputs(*options, result, trace_closed));
+  }
+  if (!trace_closed) return Fail(kExitRunFailed, close_error + "; incomplete: the trace");
   if (signal != 0) return 128 + signal;
   return input->recording ? Verdict(*input->recording, result) : 0;
 }

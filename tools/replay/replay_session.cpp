@@ -8,7 +8,7 @@
 #include "frame_folder.h"
 #include "game_state/game_state.h"
 #include "main/frame_loop.h"
-#include "platform/drawing/png_writer.h"
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/files/data_folder.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -31,7 +31,7 @@ std::string MissingAssets() {
   if (missing == 0) return {};
   const std::filesystem::path log = LogPathNamed(kReplayLogName);
   return std::to_string(missing) + " of the game's 9 asset files did not load from " +
-         background.parent_path().string() + (log.empty() ? std::string() : " (see " + log.string() + ")");
+         Utf8FromPath(background.parent_path()) + (log.empty() ? std::string() : " (see " + Utf8FromPath(log) + ")");
 }
 
 }  // namespace
@@ -64,12 +64,14 @@ ReplayResult RunReplay(const InputScript& script, const ReplaySettings& settings
 
     if (settings.trace != nullptr &&
         !settings.trace->Write(CaptureTick(tick, requests, host.flips() - flips_before), result.error)) {
+      result.trace_failed = true;
       break;
     }
     if (settings.frames_dir && tick % settings.frame_every == 0) {
       const PixelBuffer& screen = BackScreen();
-      if (!WritePngFile(FramePath(*settings.frames_dir, tick, frame_width), screen.width, screen.height, screen.pixels,
-                        result.error)) {
+      if (!WriteFrameFile(FramePath(*settings.frames_dir, tick, frame_width), screen.width, screen.height,
+                          screen.pixels, result.error)) {
+        result.frames_failed = true;
         break;
       }
     }

@@ -28,9 +28,11 @@ struct ReplaySettings {
 
 struct ReplayResult {
   std::uint64_t ticks_run = 0;
-  double seconds = 0.0;                        // the ticks alone, start-up excluded
-  bool window_closed = false;                  // the game said its window had closed
-  std::string error;                           // set when writing the trace or a frame failed
+  double seconds = 0.0;        // the ticks alone, start-up excluded
+  bool window_closed = false;  // the game said its window had closed
+  std::string error;           // set when writing the trace or a frame failed
+  bool trace_failed = false;   // which of them
+  bool frames_failed = false;
   std::string asset_warning;                   // set when some assets did not load
   std::optional<CheckpointMismatch> mismatch;  // the first checkpoint that differed
   std::size_t checkpoints_matched = 0;

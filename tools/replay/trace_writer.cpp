@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+
+#include "platform/command_line/utf8_arguments.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ void AppendSound(std::string& out, const SoundRecord& sound) {
   out += '}';
 }
 
-std::string SystemReason() { return std::strerror(errno); }
+std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "the disk may be full"; }
 
 }  // namespace
 
@@ -53,27 +56,33 @@ std::string FormatTraceLine(const TickRecord& r) {
   return out;
 }
 
+TraceWriter::TraceWriter(std::unique_ptr<std::ofstream> file, std::string path)
+    : file_(std::move(file)),
+      out_(file_ ? static_cast<std::ostream*>(file_.get()) : &std::cout),
+      path_(std::move(path)) {}
+
 std::unique_ptr<TraceWriter> TraceWriter::Open(const std::string& path, std::string& error) {
-  if (path == "-") return std::unique_ptr<TraceWriter>(new TraceWriter(stdout, path, false));
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
+  if (path == "-") return std::unique_ptr<TraceWriter>(new TraceWriter(nullptr, path));
+  // By its UTF-8 name: the wide API on Windows, so no character is lost.
+  errno = 0;
+  auto file = std::make_unique<std::ofstream>(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+  if (!file->is_open()) {
     error = "cannot write the trace file '" + path + "': " + SystemReason();
     return nullptr;
   }
-  return std::unique_ptr<TraceWriter>(new TraceWriter(file, path, true));
+  return std::unique_ptr<TraceWriter>(new TraceWriter(std::move(file), path));
 }
 
-TraceWriter::~TraceWriter() {
-  if (owned_ && file_ != nullptr) std::fclose(file_);
-}
+TraceWriter::~TraceWriter() = default;
 
 std::string TraceWriter::Describe() const {
-  return owned_ ? "the trace file '" + path_ + "'" : "the trace on standard output";
+  return file_ ? "the trace file '" + path_ + "'" : "the trace on standard output";
 }
 
 bool TraceWriter::Write(const TickRecord& record, std::string& error) {
   const std::string line = FormatTraceLine(record) + '\n';
-  if (file_ == nullptr || std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::ferror(file_)) {
+  errno = 0;
+  if (out_ == nullptr || !out_->write(line.data(), static_cast<std::streamsize>(line.size()))) {
     error = "writing " + Describe() + " failed: " + SystemReason();
     return false;
   }
@@ -81,14 +90,15 @@ bool TraceWriter::Write(const TickRecord& record, std::string& error) {
 }
 
 bool TraceWriter::Finish(std::string& error) {
-  if (file_ == nullptr) return true;
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  std::string reason = ok ? "" : SystemReason();
-  if (owned_ && std::fclose(file_) != 0 && ok) {
-    ok = false;
-    reason = SystemReason();
+  if (out_ == nullptr) return true;
+  errno = 0;
+  bool ok = static_cast<bool>(out_->flush());
+  if (file_) {
+    file_->close();
+    ok = ok && !file_->fail();
   }
-  file_ = nullptr;
+  const std::string reason = ok ? "" : SystemReason();
+  out_ = nullptr;
   if (!ok) error = "writing " + Describe() + " failed: " + reason;
   return ok;
 }

@@ -2,8 +2,9 @@
 // standard output.
 #pragma once
 
-#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "tick_record.h"
@@ -28,10 +29,10 @@ class TraceWriter {
   bool Finish(std::string& error);
 
  private:
-  TraceWriter(std::FILE* file, std::string path, bool owned) : file_(file), path_(std::move(path)), owned_(owned) {}
+  TraceWriter(std::unique_ptr<std::ofstream> file, std::string path);
   std::string Describe() const;
 
-  std::FILE* file_;
+  std::unique_ptr<std::ofstream> file_;  // none for standard output
+  std::ostream* out_;                    // the file, or standard output
   std::string path_;
-  bool owned_;  // standard output is left open
 };

@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/platform.h"
 #include "platform/recording/asset_digest.h"
+#include "platform/recording/game_assets.h"
 #include "platform/text/language.h"
 
 namespace {
@@ -31,11 +32,8 @@ std::vector<int> KeysOf(unsigned bits) {
 
 PlayRecorder::PlayRecorder(std::FILE* file, std::string name, const RecordingHeader& header, Clock::time_point now)
     : file_(file), name_(std::move(name)), last_write_(now) {
-  pending_ =
-      "# A play of Pellatine, recorded as it went. Replay it with: pellatine-replay FILE\n"
-      "recording " +
-      std::to_string(kRecordingFormat) + "\ngame " + header.game_version + "\nseed " + std::to_string(header.seed) +
-      "\nstart " + header.start + '\n';
+  pending_ = std::string(kRecordingOpening) + "\nrecording " + std::to_string(kRecordingFormat) + "\ngame " +
+             header.game_version + "\nseed " + std::to_string(header.seed) + "\nstart " + header.start + '\n';
   // A recording without the line is Japanese, as every one before the
   // translations was.
   if (header.language != TextLanguage::kJapanese)
@@ -46,7 +44,7 @@ PlayRecorder::PlayRecorder(std::FILE* file, std::string name, const RecordingHea
 PlayRecorder::~PlayRecorder() { Finish(); }
 
 void PlayRecorder::NoteAsset(std::string_view game_path, const std::filesystem::path& host_path) {
-  if (!file_) return;
+  if (!file_ || !GameAssetMaxBytes(game_path)) return;  // a recording names only the game's own files
   for (const NotedAsset& asset : assets_) {
     if (asset.game_path == game_path) return;
   }
@@ -90,16 +88,19 @@ void PlayRecorder::EndTick(std::uint32_t state, const PixelBuffer& screen, Clock
   }
 }
 
+void PlayRecorder::TakeAssets() {
+  if (!assets_waiting_) return;
+  for (NotedAsset& asset : assets_) {
+    if (asset.digested) continue;
+    pending_ += AssetLine(DigestAsset(asset.game_path, asset.host_path));
+    asset.digested = true;
+  }
+  assets_waiting_ = false;
+}
+
 void PlayRecorder::Write(Clock::time_point now) {
   if (!file_) return;
-  if (assets_waiting_) {
-    for (NotedAsset& asset : assets_) {
-      if (asset.digested) continue;
-      pending_ += AssetLine(DigestAsset(asset.game_path, asset.host_path));
-      asset.digested = true;
-    }
-    assets_waiting_ = false;
-  }
+  TakeAssets();
   last_write_ = now;
   if (pending_.empty()) return;
   errno = 0;
@@ -113,6 +114,7 @@ void PlayRecorder::Write(Clock::time_point now) {
 void PlayRecorder::Finish() {
   if (!file_) return;
   CloseRun();
+  TakeAssets();  // before the end line, even when the play ends before its first tick
   pending_ += "end " + std::to_string(ticks_) + '\n';
   Write(Clock::now());
   if (!file_) return;

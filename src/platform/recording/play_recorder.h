@@ -35,8 +35,9 @@ class PlayRecorder {
   PlayRecorder(const PlayRecorder&) = delete;
   PlayRecorder& operator=(const PlayRecorder&) = delete;
 
-  // An asset file the game asked for; each is digested once, at the next
-  // write, after the game has what it needs.
+  // An asset file the game asked for (one of its own: see game_assets.h);
+  // each is digested once, at the next write, after the game has what it
+  // needs, read as its loader reads it (see asset_digest.h).
   void NoteAsset(std::string_view game_path, const std::filesystem::path& host_path);
 
   // The keys the game will read this tick.
@@ -53,6 +54,8 @@ class PlayRecorder {
 
  private:
   void CloseRun();
+  // Adds the lines of the assets noted since the last time.
+  void TakeAssets();
   void Write(Clock::time_point now);
   void Fail(const std::string& doing);
 

@@ -25,8 +25,10 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/recording/key_runs.h"
 #include "platform/settings/settings.h"
 
 inline constexpr int kRecordingFormat = 1;
@@ -34,6 +36,9 @@ inline constexpr int kRecordingFormat = 1;
 inline constexpr std::uint64_t kCheckpointTicks = 30;
 // Longer lines are not a recording's (the longest it writes is an asset's).
 inline constexpr std::size_t kMaxRecordingLine = 4096;
+// Larger files are not a recording's (20 hours of busy play make under
+// 25 MB); reading stops there, so no input can fill the memory.
+inline constexpr std::uint64_t kMaxRecordingBytes = std::uint64_t{64} << 20;
 // Counts beyond this are not a play's, and keep sums from overflowing.
 inline constexpr std::uint64_t kMaxRecordingTicks = std::uint64_t{1} << 48;
 
@@ -42,11 +47,6 @@ struct RecordedAsset {
   bool found = false;
   std::uint64_t size = 0;
   std::uint32_t crc32 = 0;
-};
-
-struct RecordedRun {
-  std::uint64_t ticks = 0;
-  std::vector<int> keys;  // DirectInput scan codes held
 };
 
 struct Checkpoint {
@@ -62,16 +62,22 @@ struct Recording {
   std::string start;
   TextLanguage language = TextLanguage::kJapanese;  // what its frames were drawn in
   std::vector<RecordedAsset> assets;
-  std::vector<RecordedRun> runs;
+  KeyRuns runs;  // DirectInput scan codes held
   std::vector<Checkpoint> checkpoints;
   std::uint64_t total_ticks = 0;
   bool ended = false;       // its "end" line was read
   int incomplete_line = 0;  // a last line cut off before its end, or 0
 };
 
+// The comment a recording opens with.
+inline constexpr char kRecordingOpening[] =
+    "# A play of Pellatine, recorded as it went. Replay it with: pellatine-replay FILE";
+
 // Whether text (its start is enough) is a recording rather than a script:
-// its first line that is not blank or a comment is a header line.
-bool LooksLikeRecording(const std::string& text);
+// its first line that is not blank or a comment is a header line, or it
+// opens as a recording does (if only with a few bytes of it: a recording
+// cut short).
+bool LooksLikeRecording(std::string_view text);
 
 // Reads a recording up to its last whole line. Nothing, with "line N: why"
 // in `error`, when it is not a recording this program reads.
@@ -85,6 +91,10 @@ std::optional<int> KeyFromName(std::string_view word);
 std::string RunLine(std::uint64_t ticks, const std::vector<int>& keys);
 std::string CheckpointLine(const Checkpoint& checkpoint);
 std::string AssetLine(const RecordedAsset& asset);
+
+// A word of a recording as a message may show it: printable ASCII, every
+// other byte as \xNN, and only its first 40 bytes (then "...").
+std::string ShownText(std::string_view word);
 
 // Eight lower-case hex digits.
 std::string Hex32(std::uint32_t value);

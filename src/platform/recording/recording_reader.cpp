@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/recording/game_assets.h"
 #include "platform/recording/recording.h"
 #include "platform/text/language.h"
 
@@ -37,24 +38,7 @@ std::optional<std::uint32_t> Hex(std::string_view word) {
   return value;
 }
 
-// A word of the file as it may be shown in a message: printable ASCII, the
-// rest as \xNN, and cut short when long.
-std::string Shown(std::string_view word) {
-  std::string shown;
-  for (char c : word.substr(0, 40)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      static const char kDigits[] = "0123456789abcdef";
-      shown += "\\x";
-      shown += kDigits[byte >> 4];
-      shown += kDigits[byte & 15];
-    }
-  }
-  if (word.size() > 40) shown += "...";
-  return shown;
-}
+std::string Shown(std::string_view word) { return ShownText(word); }
 
 std::vector<std::string_view> WordsOf(std::string_view line) {
   std::vector<std::string_view> words;
@@ -68,6 +52,18 @@ std::vector<std::string_view> WordsOf(std::string_view line) {
     at = end;
   }
   return words;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether the last line of a file, cut short before its newline, is the
+// start of what the recorder writes first: its opening comment, or the
+// header line.
+bool StartsTheHeader(std::string_view line) {
+  if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  const std::string_view comment = kRecordingOpening;
+  const std::string_view header = "recording 1\r";
+  return !line.empty() && (comment.starts_with(line) || header.starts_with(line));
 }
 
 bool IsHeaderWord(std::string_view word) {
@@ -132,7 +128,7 @@ class LineReader {
   // "language CODE": the frames' texts were drawn in that language.
   std::string Language(const std::vector<std::string_view>& words) {
     if (seen_language_) return "a second language line";
-    if (!r_.runs.empty()) return "the language line comes before the first tick";
+    if (r_.runs.size() != 0) return "the language line comes before the first tick";
     const auto language = words.size() == 2 ? LanguageFromCode(words[1]) : std::nullopt;
     if (!language) return "the language line reads 'language ja' or 'language en'";
     r_.language = *language;
@@ -155,7 +151,9 @@ class LineReader {
       asset.size = *size;
       asset.crc32 = *crc;
     }
-    asset.path = std::string(line.substr(static_cast<std::size_t>(words[3].data() - line.data())));
+    const std::string_view path = line.substr(static_cast<std::size_t>(words[3].data() - line.data()));
+    if (!GameAssetMaxBytes(path)) return "asset '" + Shown(path) + "' is not one of the game's files";
+    asset.path = std::string(path);
     if (r_.assets.size() >= 64) return "more than 64 asset lines";
     r_.assets.push_back(std::move(asset));
     return {};
@@ -206,15 +204,15 @@ class LineReader {
     if (!count) return "count " + Shown(words.front()) + " is too large";
     if (*count < 1) return "count 0: a run holds at least one tick";
     if (r_.total_ticks + *count > kMaxRecordingTicks) return "the recording runs too many ticks in total";
-    RecordedRun run;
-    run.ticks = *count;
+    std::vector<int> keys;
     for (std::size_t i = 1; i < words.size(); ++i) {
       const auto key = KeyFromName(words[i]);
       if (!key) return "unknown key '" + Shown(words[i]) + "' (left, right, space, enter or a scan code 0 to 255)";
-      run.keys.push_back(*key);
+      keys.push_back(*key);
     }
-    r_.total_ticks += run.ticks;
-    r_.runs.push_back(std::move(run));
+    if (!r_.runs.Add(*count, keys))
+      return std::string("more than ") + std::to_string(KeyRuns::kMaxKeySets) + " different sets of keys";
+    r_.total_ticks += *count;
     return {};
   }
 
@@ -225,12 +223,14 @@ class LineReader {
 
 }  // namespace
 
-bool LooksLikeRecording(const std::string& text) {
-  std::size_t at = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+bool LooksLikeRecording(std::string_view text) {
+  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  if (text.substr(at).starts_with(kRecordingOpening)) return true;
+  if (text.find('\n') == std::string_view::npos && StartsTheHeader(text)) return true;  // cut short
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    const auto words = WordsOf(std::string_view(text).substr(at, end - at));
+    const auto words = WordsOf(text.substr(at, end - at));
     if (!words.empty()) {
       std::string_view first = words.front();
       if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
@@ -244,37 +244,43 @@ bool LooksLikeRecording(const std::string& text) {
 std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
   Recording recording;
   LineReader reader(recording);
+  std::streambuf* const source = in.rdbuf();
   std::string line;
   int number = 0;
-  while (true) {
+  std::uint64_t read = 0;
+  bool opened = false;  // by the recorder's opening comment
+  while (source != nullptr) {
     line.clear();
-    // Read one line, keeping at most the bound; a longer one is refused.
+    // One line, refused as soon as it passes the bound: a file with no
+    // newline (/dev/zero) is never read further.
     bool whole = false;
-    bool too_long = false;
-    for (int c = in.get(); c != EOF; c = in.get()) {
+    for (int c = source->sbumpc(); c != EOF; c = source->sbumpc()) {
+      if (++read > kMaxRecordingBytes) {
+        error = std::string("longer than ") + std::to_string(kMaxRecordingBytes >> 20) +
+                " MB: not a recording this program reads";
+        return std::nullopt;
+      }
       if (c == '\n') {
         whole = true;
         break;
       }
-      if (line.size() < kMaxRecordingLine) {
-        line += static_cast<char>(c);
-      } else {
-        too_long = true;
+      if (line.size() == kMaxRecordingLine) {
+        error = std::string("line ") + std::to_string(number + 1) + ": longer than " +
+                std::to_string(kMaxRecordingLine) + " bytes";
+        return std::nullopt;
       }
+      line += static_cast<char>(c);
     }
     if (line.empty() && !whole) break;  // the end of the file
     ++number;
-    if (too_long) {
-      error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxRecordingLine) + " bytes";
-      return std::nullopt;
-    }
     if (!whole) {
       // Cut off mid-line (a crash or a power cut while writing): the
       // recording is what came before.
       recording.incomplete_line = number;
       break;
     }
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // saved by an editor
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    if (number == 1) opened = line.starts_with(kRecordingOpening);  // saved by an editor
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (const std::string why = reader.Read(line); !why.empty()) {
       error = "line " + std::to_string(number) + ": " + why;
@@ -286,7 +292,10 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
     return std::nullopt;
   }
   if (recording.format == 0) {
-    error = number == 0 ? "the file is empty: not a recording" : "not a recording: it has no header line 'recording 1'";
+    const bool cut = opened || (recording.incomplete_line == number && StartsTheHeader(line));
+    error = number == 0 ? "the file is empty: not a recording"
+            : cut ? std::string("line ") + std::to_string(number) + ": the recording is cut short before its header"
+                  : "not a recording: it has no header line 'recording 1'";
     return std::nullopt;
   }
   if (!reader.seen_seed()) {

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "platform/command_line/utf8_arguments.h"
 #include "platform/files/data_folder.h"
 #include "platform/log/log.h"
 #include "platform/recording/asset_digest.h"
@@ -28,16 +29,18 @@ void RecordingSession::StartRecording(const std::filesystem::path& log_file, std
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &started);
   const RecordingHeader header{PELLATINE_VERSION, seed, stamp, language};
-  recorder_ = std::make_unique<PlayRecorder>(file, path.string(), header, PlayRecorder::Clock::now());
-  if (recorder_->recording()) LogLine("recording this play to " + path.string());
+  recorder_ = std::make_unique<PlayRecorder>(file, Utf8FromPath(path), header, PlayRecorder::Clock::now());
+  if (recorder_->recording()) LogLine("recording this play to " + Utf8FromPath(path));
 }
 
-void RecordingSession::StartPlayback(const Recording& recording, const std::filesystem::path& asset_base) {
-  playback_ = recording;
-  check_ = std::make_unique<CheckpointCheck>(recording.checkpoints);
-  LogLine("replaying a recording of " + std::to_string(recording.total_ticks) + " ticks (game " +
-          recording.game_version + ", seed " + std::to_string(recording.seed) + ", started " + recording.start + ")");
-  for (const RecordedAsset& asset : recording.assets) {
+void RecordingSession::StartPlayback(Recording&& recording, const std::filesystem::path& asset_base) {
+  playback_ = std::move(recording);
+  cursor_ = std::make_unique<KeyRunCursor>(playback_->runs);
+  check_ = std::make_unique<CheckpointCheck>(playback_->checkpoints);
+  LogLine(std::string("replaying a recording of ") + std::to_string(playback_->total_ticks) + " ticks (game " +
+          playback_->game_version + ", seed " + std::to_string(playback_->seed) + ", started " + playback_->start +
+          ")");
+  for (const RecordedAsset& asset : playback_->assets) {
     const std::string difference = AssetDifference(asset, ResolveGamePath(asset_base, asset.path));
     if (!difference.empty()) LogLine("replay: " + difference);
   }
@@ -50,15 +53,10 @@ void RecordingSession::NoteAsset(std::string_view game_path, const std::filesyst
 bool RecordingSession::TakeKeys(KeyboardState& keys) {
   if (recorder_) recorder_->Keys(keys);
   if (!playback_) return true;
-  const auto& runs = playback_->runs;
-  while (run_ < runs.size() && used_in_run_ >= runs[run_].ticks) {
-    ++run_;
-    used_in_run_ = 0;
-  }
-  if (run_ >= runs.size()) return false;
-  ++used_in_run_;
+  const std::vector<int>* held = cursor_->NextTick();
+  if (!held) return false;
   keys = {};
-  for (int key : runs[run_].keys) keys[static_cast<std::size_t>(key)] = true;
+  for (int key : *held) keys[static_cast<std::size_t>(key)] = true;
   return true;
 }
 
@@ -82,5 +80,6 @@ void RecordingSession::End() {
             " checkpoints matched");
   }
   check_.reset();
+  cursor_.reset();
   playback_.reset();
 }

@@ -22,9 +22,9 @@ class RecordingSession {
   // recordings' folder beside `log_file`, its texts drawn in `language`.
   void StartRecording(const std::filesystem::path& log_file, std::uint32_t seed, TextLanguage language);
 
-  // Plays `recording` back: its keys replace the player's from the next
+  // Plays `recording` back (taking it, so its runs are never copied): its keys replace the player's from the next
   // tick; assets under `asset_base` that differ from it are logged.
-  void StartPlayback(const Recording& recording, const std::filesystem::path& asset_base);
+  void StartPlayback(Recording&& recording, const std::filesystem::path& asset_base);
 
   void NoteAsset(std::string_view game_path, const std::filesystem::path& host_path);
 
@@ -43,7 +43,6 @@ class RecordingSession {
   std::optional<Recording> playback_;
   std::unique_ptr<CheckpointCheck> check_;
   bool mismatch_logged_ = false;
-  std::size_t run_ = 0;
-  std::uint64_t used_in_run_ = 0;
+  std::unique_ptr<KeyRunCursor> cursor_;  // over playback_'s runs
   std::uint64_t ticks_ = 0;
 };

@@ -42,8 +42,6 @@ constexpr int kDeviceRate = 44100;
 // 512 frames is under 12 ms, so a sound starts well within 25 ms.
 constexpr int kDeviceFrames = 512;
 constexpr int kMaxPlaybackBuffers = 16;
-// Ten minutes of Ogg Vorbis at a generous 500 kbit/s is under 40 MB.
-constexpr std::size_t kMaxSoundFileBytes = std::size_t{64} << 20;
 
 std::string Utf8(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();

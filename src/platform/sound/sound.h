@@ -28,6 +28,10 @@
 
 // How a sound's file becomes samples in the device's format; DecodeIsolated
 // unless a test wants decoding slowed down or failing.
+// The largest sound file read: ten minutes of Ogg Vorbis at a generous
+// 500 kbit/s is under 40 MB.
+inline constexpr std::size_t kMaxSoundFileBytes = std::size_t{64} << 20;
+
 using SoundDecoder = std::function<DecodeStatus(const DecodeRequest& request, std::vector<std::uint8_t>& pcm)>;
 
 class SoundSystem {
