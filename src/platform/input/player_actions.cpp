@@ -35,11 +35,12 @@ bool SameWord(std::string_view a, std::string_view b) {
 std::span<const PlayerActionInfo> PlayerActionTable() { return kTable; }
 
 const PlayerActionInfo& InfoOf(PlayerAction action) {
-  return *std::ranges::find(kTable, action, &PlayerActionInfo::action);
+  return *std::find_if(std::begin(kTable), std::end(kTable),
+                       [action](const PlayerActionInfo& info) { return info.action == action; });
 }
 
 const PlayerActionInfo* FindPlayerAction(std::string_view setting) {
-  const auto found =
-      std::ranges::find_if(kTable, [setting](const PlayerActionInfo& info) { return SameWord(info.setting, setting); });
+  const auto found = std::find_if(std::begin(kTable), std::end(kTable),
+                                  [setting](const PlayerActionInfo& info) { return SameWord(info.setting, setting); });
   return found == std::end(kTable) ? nullptr : &*found;
 }

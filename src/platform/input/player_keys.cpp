@@ -14,8 +14,8 @@ constexpr SDL_Scancode kRulesKeys[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SD
 constexpr SDL_Keycode kRulesKeyCodes[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER};
 
 bool IsRulesKey(SDL_Keycode key) {
-  return std::ranges::find(kRulesKeyCodes, key) != std::end(kRulesKeyCodes) ||
-         std::ranges::find(kRulesKeys, SDL_GetScancodeFromKey(key)) != std::end(kRulesKeys);
+  return std::find(std::begin(kRulesKeyCodes), std::end(kRulesKeyCodes), key) != std::end(kRulesKeyCodes) ||
+         std::find(std::begin(kRulesKeys), std::end(kRulesKeys), SDL_GetScancodeFromKey(key)) != std::end(kRulesKeys);
 }
 
 // The next key named in `names` from `at`: the longest run of up to three
@@ -105,7 +105,8 @@ std::string PlayerKeys::KeyNames(PlayerAction action) const {
 PlayerKeys BindKeys(const std::vector<KeyBindingLine>& lines, std::vector<std::string>& problems) {
   PlayerKeys keys;
   std::vector<KeyBindingLine> in_order = lines;
-  std::ranges::sort(in_order, {}, &KeyBindingLine::line);
+  std::stable_sort(in_order.begin(), in_order.end(),
+                   [](const KeyBindingLine& a, const KeyBindingLine& b) { return a.line < b.line; });
   // Every default the player replaces goes first, so one action may take a
   // key another one had by default.
   for (const KeyBindingLine& line : in_order) {
