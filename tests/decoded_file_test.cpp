@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "platform/files/file_identity.h"
 #include "support/bmp_fixture.h"
 #include "support/game_fixture.h"
+#include "support/portable.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +60,14 @@ void RewriteWithOldTime(const fs::path& path, std::uint32_t colour) {
   const fs::file_time_type old_time = fs::last_write_time(path);
   WriteSolid(path, colour);
   fs::last_write_time(path, old_time);
+  ASSERT_EQ(fs::last_write_time(path), old_time) << "the old time could not be put back";
+}
+
+// Sets the file's modification time to a whole second, which every system
+// can set back exactly (Windows' C library sets whole seconds only).
+void SetWholeSecondTime(const fs::path& path) {
+  const auto now = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
+  fs::last_write_time(path, now - std::chrono::seconds(10));
 }
 
 constexpr std::uint32_t kFirstColour = PackRgb(200, 10, 10);
@@ -71,10 +81,12 @@ struct Change {
   void (*change)(const fs::path& folder);
 };
 
-void MakeLink(const fs::path& folder, const char* target) {
+// Points folder/link.bmp at `target`; false where links cannot be made
+// (Wine's CreateSymbolicLinkW says it made one and makes nothing).
+bool MakeLink(const fs::path& folder, const char* target) {
   std::error_code error;
   fs::remove(folder / "link.bmp", error);
-  fs::create_symlink(target, folder / "link.bmp");
+  return LinkFile(folder / target, folder / "link.bmp") && std::ifstream(folder / "link.bmp").is_open();
 }
 
 const Change kChanges[] = {
@@ -93,7 +105,7 @@ const Change kChanges[] = {
        WriteSolid(folder / "picture.bmp", kSecondColour);
      }},
     {"a symbolic link turned to another file", "link.bmp",
-     [](const fs::path& folder) { MakeLink(folder, "other.bmp"); }},
+     [](const fs::path& folder) { ASSERT_TRUE(MakeLink(folder, "other.bmp")); }},
 };
 
 class DecodedFileTest : public ::testing::Test {
@@ -124,14 +136,11 @@ TEST_F(DecodedFileTest, EveryChangeShowsFromTheNextDraw) {
     const fs::path folder = fs::current_path() / c.name;
     fs::create_directory(folder);
     WriteSolid(folder / "picture.bmp", kFirstColour);
+    SetWholeSecondTime(folder / "picture.bmp");
     WriteSolid(folder / "other.bmp", kSecondColour);
-    if (std::string(c.drawn) == "link.bmp") {
-      try {
-        MakeLink(folder, "picture.bmp");
-      } catch (const fs::filesystem_error& e) {
-        std::cout << "no symbolic links here (" << e.what() << "): case left out\n";
-        continue;
-      }
+    if (std::string(c.drawn) == "link.bmp" && !MakeLink(folder, "picture.bmp")) {
+      std::cout << "no symbolic links here: case left out\n";
+      continue;
     }
     const fs::path drawn = folder / c.drawn;
     DecodedFile decoded(ClockAnHourAhead);
