@@ -186,6 +186,50 @@ TEST_F(DecodedFileTest, AMissingOrBrokenFileIsLookedForAgainAndNeverKept) {
   EXPECT_EQ(other.pixels, FreshDecode("other.bmp"));
 }
 
+// Through the game's own draw, with the game's real background in a folder
+// linked to the source tree's, whose files are old enough to be kept from
+// the first draw: the kept picture lands on the screen exactly as a fresh
+// decode of the file does, over black and over another picture.
+class KeptBackgroundTest : public GameTest {};
+
+Image DecodedFrom(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Image image;
+  EXPECT_EQ(DecodeBmp(bytes, image), AssetProblem::kNone) << path;
+  return image;
+}
+
+TEST_F(KeptBackgroundTest, IsDrawnAsAFreshDecodeOfItsFile) {
+  const fs::path source = fs::path(PELLATINE_SOURCE_DIR) / "Vorlane";
+  LinkOrCopyFolder(source, "Kept");
+  const Image fresh = DecodedFrom(source / "haikei.bmp");
+  // The fixture's own background, with no black pixel, under the real one.
+  const Image under = DecodedFrom(fs::path("Vorlane") / "haikei.bmp");
+  const int under_handle = LoadImage("Vorlane\\haikei.bmp");
+  ASSERT_GE(under_handle, 0);
+  for (int draw = 0; draw < 3; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    PixelBuffer expected(kScreenWidth, kScreenHeight);
+    DrawImageOnto(expected, fresh, 0, 0, true);
+    ClearDrawTarget();
+    ASSERT_EQ(DrawImageFile(0, 0, "Kept\\haikei.bmp", 1), 0);
+    EXPECT_EQ(BackScreen().pixels, expected.pixels) << "over black";
+
+    expected = PixelBuffer(kScreenWidth, kScreenHeight);
+    DrawImageOnto(expected, under, 0, 0, false);
+    DrawImageOnto(expected, fresh, 7, -5, true);
+    ClearDrawTarget();
+    DrawImage(0, 0, under_handle, 0);
+    ASSERT_EQ(DrawImageFile(7, -5, "Kept\\haikei.bmp", 1), 0);
+    EXPECT_EQ(BackScreen().pixels, expected.pixels) << "over another picture, clipped";
+
+    ClearDrawTarget();
+    ASSERT_EQ(DrawImageFile(0, 0, "Kept\\haikei.bmp", 0), 0);
+    EXPECT_EQ(BackScreen().pixels, fresh.pixels.pixels) << "opaque";
+  }
+}
+
 // Two changes inside one step of the file system's clock can leave the same
 // times: with the real clock a file changed that recently is read again on
 // every draw. The writes are repeated until both land on one time stamp
