@@ -37,15 +37,18 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(PELLATINE_SOURCE_DIR) / "Vorlane";
 const fs::path kBackground = kAssets / "haikei.bmp";
 
-// The game runs in a scratch folder holding a copy of Vorlane/, so its log
-// lands there and not in the source tree.
+// The game runs in a scratch folder, so its log lands there and not in the
+// source tree, with a link to the source tree's Vorlane/: files that were
+// written long ago, as a player's are, so the background's decoded picture
+// is kept from the first tick (a fresh copy would be read anew on every
+// tick for its first seconds, see file_identity.h).
 class ScratchGameFolder {
  public:
   ScratchGameFolder() : previous_(fs::current_path()) {
     path_ = fs::temp_directory_path() / "pellatine-frame-cost";
     fs::remove_all(path_);
     fs::create_directories(path_);
-    fs::copy(kAssets, path_ / "Vorlane", fs::copy_options::recursive);
+    fs::create_directory_symlink(kAssets, path_ / "Vorlane");
     fs::current_path(path_);
   }
   ~ScratchGameFolder() {

@@ -30,6 +30,10 @@ std::filesystem::path MakeUniqueTempFolder(const std::string& prefix);
 // allows one, else a copy (Windows without the privilege for links).
 void LinkOrCopyFolder(const std::filesystem::path& target, const std::filesystem::path& link);
 
+// Makes `link` a symbolic link to the file `target` (relative to the link's
+// folder, or absolute); false where the system cannot make one.
+bool LinkFile(const std::filesystem::path& target, const std::filesystem::path& link);
+
 struct ChildOptions {
   std::vector<std::string> arguments;  // after the program's own name
   // Variables for the child. On Linux these are all it gets; on Windows it

@@ -33,6 +33,12 @@ fs::path MakeUniqueTempFolder(const std::string& prefix) {
 
 void LinkOrCopyFolder(const fs::path& target, const fs::path& link) { fs::create_directory_symlink(target, link); }
 
+bool LinkFile(const fs::path& target, const fs::path& link) {
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  return !error;
+}
+
 struct ChildProgram::Handle {
   pid_t pid = -1;
 };

@@ -100,6 +100,12 @@ void LinkOrCopyFolder(const fs::path& target, const fs::path& link) {
   if (error) fs::copy(target, link, fs::copy_options::recursive);
 }
 
+bool LinkFile(const fs::path& target, const fs::path& link) {
+  // Without the privilege for links, where the system allows that.
+  constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  return CreateSymbolicLinkW(link.c_str(), target.c_str(), kUnprivileged) != 0;
+}
+
 struct ChildProgram::Handle {
   PROCESS_INFORMATION process{};
 };

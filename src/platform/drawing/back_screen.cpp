@@ -71,8 +71,17 @@ void UnpackBgr24(const std::uint8_t* in, int count, Put put) {
   for (; i < count; ++i, in += 3) put(i, in[0] | (in[1] << 8) | (static_cast<std::uint32_t>(in[2]) << 16));
 }
 
-void CopyRow(std::uint32_t* to, const std::uint32_t* from, int width) {
-  for (int i = 0; i < width; ++i) to[i] = from[i] | kOpaque;
+// Four pixels a step, so that the compiler copies them as one vector at -O2
+// too (the background's decoded picture is copied whole on every tick).
+void CopyRow(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int width) {
+  int i = 0;
+  for (; i + 4 <= width; i += 4) {
+    to[i] = from[i] | kOpaque;
+    to[i + 1] = from[i + 1] | kOpaque;
+    to[i + 2] = from[i + 2] | kOpaque;
+    to[i + 3] = from[i + 3] | kOpaque;
+  }
+  for (; i < width; ++i) to[i] = from[i] | kOpaque;
 }
 
 void KeyedCopyRow(std::uint32_t* to, const std::uint32_t* from, int width) {

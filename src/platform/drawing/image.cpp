@@ -128,8 +128,10 @@ AssetProblem BmpFileReader::Load(const std::filesystem::path& path, Image& image
 
 AssetProblem BmpFileReader::Draw(const std::filesystem::path& path, BackScreenBuffer& screen, int x, int y,
                                  bool transparent) {
-  const AssetProblem problem = Read(path);
-  return problem != AssetProblem::kNone ? problem : DrawBmp(bytes_, screen, x, y, transparent, scratch_);
+  const Image* picture = nullptr;
+  const AssetProblem problem = Contained([&] { return drawn_.Take(path, bytes_, picture); });
+  if (problem == AssetProblem::kNone) screen.Draw(*picture, x, y, transparent);
+  return problem;
 }
 
 int ImageTable::Add(Image image) {

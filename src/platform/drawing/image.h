@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/drawing/back_screen.h"
+#include "platform/drawing/decoded_file.h"
 #include "platform/files/asset_file.h"
 
 // Whole file bytes to pixels. The headers are checked first (sizes capped,
@@ -25,21 +26,23 @@ AssetProblem DrawBmp(std::span<const std::uint8_t> file, BackScreenBuffer& scree
                      Image& scratch);
 
 // Reading BMP files from disk. Its memory is kept between calls, so a file
-// read on every tick reuses it instead of allocating afresh; what it holds
-// means nothing between calls.
+// read on every tick reuses it instead of allocating afresh. Between calls
+// it keeps only the picture last drawn from a file, with that file's
+// identity, to draw again while the file is unchanged (see decoded_file.h).
 class BmpFileReader {
  public:
   // Reads and decodes the file (a regular file of at most
   // kMaxImageFileBytes).
   AssetProblem Load(const std::filesystem::path& path, Image& image);
-  // Reads the file and draws it, see DrawBmp.
+  // Opens the file and draws it, as DrawBmp draws its bytes; the file is
+  // read and decoded again whenever it may have changed.
   AssetProblem Draw(const std::filesystem::path& path, BackScreenBuffer& screen, int x, int y, bool transparent);
 
  private:
   AssetProblem Read(const std::filesystem::path& path);
 
   std::vector<std::uint8_t> bytes_;
-  Image scratch_;
+  DecodedFile drawn_;
 };
 
 // Loaded images, addressed by small integer handles.

@@ -1,0 +1,10 @@
+// The identity of an open file on the POSIX homes (Linux, the browser's
+// file system), from its fstat and what else the home's system keeps.
+#pragma once
+
+#include <sys/stat.h>
+
+#include "platform/files/file_identity.h"
+
+// `info` is the fstat of the open file `fd`.
+FileIdentity IdentityOfOpenFile(int fd, const struct stat& info);
