@@ -94,7 +94,7 @@ class LineReader {
       r_.format = kRecordingFormat;
       return {};
     }
-    if (r_.ended) return "'" + Shown(first) + "' after the recording's end line";
+    if (r_.ended) return std::string("'").append(Shown(first)).append("' after the recording's end line");
     if (first == "game") return Game(words);
     if (first == "seed") return Seed(words);
     if (first == "start") return Start(words);
