@@ -306,6 +306,7 @@ void Flip() {
     // The monotonic stamp lets a measuring script time exec → first frame.
     p.first_frame_shown = true;
     p.sound.HoldBackgroundDecoding(false);
+    p.recording.WindowShown();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     LogLine("First frame shown (monotonic clock " +
             std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + " us)");

@@ -178,13 +178,13 @@ TEST_F(PlayRecorderTest, TwoPlaysInOneSecondGetTwoFiles) {
   started.tm_mday = 1;
   fs::path first, second;
   std::string why;
-  std::FILE* a = CreateRecordingFile(folder_ / "Recordings", started, first, why);
-  std::FILE* b = CreateRecordingFile(folder_ / "Recordings", started, second, why);
+  std::FILE* a = CreateRecordingFile(folder_ / "Recordings", 7, started, first, why);
+  std::FILE* b = CreateRecordingFile(folder_ / "Recordings", 7, started, second, why);
   ASSERT_TRUE(a && b) << why;
   std::fclose(a);
   std::fclose(b);
-  EXPECT_EQ(first.filename(), "play-20260101-000000.txt");
-  EXPECT_EQ(second.filename(), "play-20260101-000000-2.txt");
+  EXPECT_EQ(first.filename(), "play-000007-20260101-000000.txt");
+  EXPECT_EQ(second.filename(), "play-000008-20260101-000000.txt");
   EXPECT_TRUE(IsRecordingName(second.filename().string()));
 }
 
