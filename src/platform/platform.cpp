@@ -18,6 +18,7 @@
 #include "platform/drawing/text.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/paths.h"
+#include "platform/files/standard_streams.h"
 #include "platform/headless.h"
 #include "platform/lifetime/instance_lock.h"
 #include "platform/lifetime/running_copy.h"
@@ -56,6 +57,7 @@ struct Platform {
   std::function<void(const SoundRequest&)> sound_observer;
   // From the command line: whether to record, or what to play back.
   bool record = true;
+  std::string record_note;  // the log's line on turning recording off, or on a value not understood
   std::optional<Recording> replay;
   RecordingSession recording;
 };
@@ -130,6 +132,7 @@ void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer) 
 }
 
 int ReadCommandLine(int argc, char** argv) {
+  const bool output_closed = KeepStandardStreamsTaken();  // before the first file is opened
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   std::string error;
   const std::optional<GameOptions> options = ParseGameCommandLine(arguments, error);
@@ -139,10 +142,20 @@ int ReadCommandLine(int argc, char** argv) {
   }
   if (options->help || options->version) {
     std::fputs((options->help ? GameUsageText() : GameVersionText()).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return !output_closed && std::fflush(stdout) == 0 ? 0 : 1;
   }
   Platform& p = P();
-  p.record = !options->no_record && !RecordingOffInEnvironment(std::getenv("PELLATINE_NO_RECORD"));
+  const char* no_record = std::getenv("PELLATINE_NO_RECORD");
+  const std::optional<bool> off_in_environment = RecordingOffInEnvironment(no_record);
+  p.record = !options->no_record && off_in_environment != true;
+  if (options->no_record) {
+    p.record_note = "not recording this play: --no-record";
+  } else if (!p.record) {
+    p.record_note = "not recording this play: PELLATINE_NO_RECORD=" + ShownEnvironmentValue(no_record);
+  } else if (!off_in_environment) {
+    p.record_note = "PELLATINE_NO_RECORD=" + ShownEnvironmentValue(no_record) +
+                    " is not a value that turns recording off (1, true, yes or on): recording this play";
+  }
   if (options->replay_path) {
     p.replay = ReadRecordingFile(*options->replay_path);
     if (!p.replay) return 2;
@@ -214,8 +227,9 @@ int InitPlatform() {
   if (p.replay) {
     p.random.Seed(p.replay->seed);
     p.recording.StartPlayback(*p.replay, p.folders.asset_base);
-  } else if (p.record && !headless) {
-    p.recording.StartRecording(p.folders.log_file, seed);
+  } else if (!headless) {
+    if (!p.record_note.empty()) LogLine(p.record_note);
+    if (p.record) p.recording.StartRecording(p.folders.log_file, seed);
   }
   p.sound.Open();
   // The title's first frame and jingle come first; the other sounds decode

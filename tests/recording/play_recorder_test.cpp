@@ -206,6 +206,10 @@ TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
       {{"--fullscreen"}, false, "unknown option '--fullscreen'"},
       {{"-x"}, false, "unknown option '-x'"},
       {{"stray.txt"}, false, "unexpected argument 'stray.txt'"},
+      {{"--"}, true, ""},  // the end of the options, as in every program
+      {{"--no-record", "--"}, true, ""},
+      {{"--", "--no-record"}, false, "unexpected argument '--no-record'"},
+      {{"--", "--"}, false, "unexpected argument '--'"},
   };
   for (const CommandLineCase& c : cases) {
     std::string error;
@@ -221,10 +225,28 @@ TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
   EXPECT_TRUE(ParseGameCommandLine({"--help", "--bogus"}, error)->help);
   EXPECT_TRUE(ParseGameCommandLine({"--version"}, error)->version);
   EXPECT_NE(GameVersionText().find(PELLATINE_VERSION), std::string::npos);
-  for (const auto& [value, off] : std::vector<std::pair<const char*, bool>>{
-           {nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}}) {
+  // Only the documented values turn recording off; anything else is not
+  // understood (the game logs it and records).
+  const std::optional<bool> kOff = true, kOn = false, kNotUnderstood = std::nullopt;
+  for (const auto& [value, off] :
+       std::vector<std::pair<const char*, std::optional<bool>>>{{nullptr, kOn},
+                                                                {"", kOn},
+                                                                {"0", kOn},
+                                                                {"false", kOn},
+                                                                {"no", kOn},
+                                                                {"OFF", kOn},
+                                                                {"1", kOff},
+                                                                {"true", kOff},
+                                                                {"yes", kOff},
+                                                                {"On", kOff},
+                                                                {"2", kNotUnderstood},
+                                                                {"nein", kNotUnderstood},
+                                                                {" 1", kNotUnderstood},
+                                                                {"yes please", kNotUnderstood}}) {
     EXPECT_EQ(RecordingOffInEnvironment(value), off) << (value ? value : "unset");
   }
+  EXPECT_EQ(ShownEnvironmentValue("a\x1b[2Jb"), "'a\\x1B[2Jb'");
+  EXPECT_EQ(ShownEnvironmentValue(std::string(100, 'y').c_str()), "'" + std::string(40, 'y') + "...'");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "frame_folder.h"
 #include "input_script.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/standard_streams.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/recording/asset_digest.h"
@@ -157,6 +158,7 @@ int Verdict(const Recording& recording, const ReplayResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool output_closed = KeepStandardStreamsTaken();  // before the first file is opened
   // Ctrl+C and SIGTERM end the run after the tick under way.
   const TerminationWatch termination;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -166,13 +168,10 @@ int main(int argc, char** argv) {
     std::cerr << "pellatine-replay: " << error << '\n' << UsageText();
     return kExitUsage;
   }
-  if (options->help) {
-    std::cout << UsageText();
-    return 0;
-  }
-  if (options->version) {
-    std::cout << VersionText();
-    return 0;
+  if (options->help || options->version) {
+    // Into a full disk or a closed output this fails, and says so by its exit.
+    std::cout << (options->help ? UsageText() : VersionText()) << std::flush;
+    return !output_closed && std::cout.good() && std::fflush(stdout) == 0 ? 0 : 1;
   }
 
   if (const auto clash = OutputClashingWithLog(*options, GameLogPath(), "the game's log"))
