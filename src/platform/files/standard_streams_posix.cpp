@@ -1,11 +1,11 @@
 // On POSIX systems: descriptors 0 to 2, each closed one opened on /dev/null
 // (open takes the lowest free descriptor, so in order each lands on its own).
+#include "platform/files/standard_streams.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/files/standard_streams.h"
 
 bool KeepStandardStreamsTaken() {
   bool output_was_closed = false;
