@@ -145,17 +145,9 @@ int ReadCommandLine(int argc, char** argv) {
     return !output_closed && std::fflush(stdout) == 0 ? 0 : 1;
   }
   Platform& p = P();
-  const char* no_record = std::getenv("PELLATINE_NO_RECORD");
-  const std::optional<bool> off_in_environment = RecordingOffInEnvironment(no_record);
-  p.record = !options->no_record && off_in_environment != true;
-  if (options->no_record) {
-    p.record_note = "not recording this play: --no-record";
-  } else if (!p.record) {
-    p.record_note = "not recording this play: PELLATINE_NO_RECORD=" + ShownEnvironmentValue(no_record);
-  } else if (!off_in_environment) {
-    p.record_note = "PELLATINE_NO_RECORD=" + ShownEnvironmentValue(no_record) +
-                    " is not a value that turns recording off (1, true, yes or on): recording this play";
-  }
+  const RecordingChoice choice = ChooseRecording(options->no_record, std::getenv("PELLATINE_NO_RECORD"));
+  p.record = choice.record;
+  p.record_note = choice.note;
   if (options->replay_path) {
     p.replay = ReadRecordingFile(*options->replay_path);
     if (!p.replay) return 2;

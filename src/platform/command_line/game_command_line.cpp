@@ -103,3 +103,13 @@ std::string ShownEnvironmentValue(const char* value) {
   }
   return shown + "'";
 }
+
+RecordingChoice ChooseRecording(bool no_record_option, const char* environment_value) {
+  const std::optional<bool> off = RecordingOffInEnvironment(environment_value);
+  if (no_record_option) return {false, "not recording this play: --no-record"};
+  const std::string variable = "PELLATINE_NO_RECORD=" + ShownEnvironmentValue(environment_value);
+  if (off == true) return {false, "not recording this play: " + variable};
+  if (!off)
+    return {true, variable + " is not a value that turns recording off (1, true, yes or on): recording this play"};
+  return {};
+}

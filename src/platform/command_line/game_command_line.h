@@ -33,3 +33,12 @@ std::optional<bool> RecordingOffInEnvironment(const char* value);
 // A variable's value as the log shows it: in quotes, cut short, with bytes
 // that are not printable ASCII as \xNN.
 std::string ShownEnvironmentValue(const char* value);
+
+// Whether this play is recorded, from --no-record and PELLATINE_NO_RECORD's
+// value (null when unset), and the log's line about it: why not, or the
+// value not understood; empty when there is nothing to say.
+struct RecordingChoice {
+  bool record = true;
+  std::string note;
+};
+RecordingChoice ChooseRecording(bool no_record_option, const char* environment_value);
