@@ -22,9 +22,20 @@ using namespace std::chrono_literals;
 // One run of the game with its own environment, in the current directory.
 class GameProcess : public PosixChild {
  public:
-  explicit GameProcess(const std::vector<std::string>& environment) : PosixChild({PELLATINE_GAME_PATH}, environment) {}
+  explicit GameProcess(const std::vector<std::string>& environment, std::vector<std::string> arguments = {})
+      : PosixChild(WithProgram(std::move(arguments)), environment) {}
+  // With standard input, output and error closed.
+  struct StreamsClosed {};
+  GameProcess(const std::vector<std::string>& environment, StreamsClosed)
+      : PosixChild({PELLATINE_GAME_PATH}, environment, "", "", true) {}
   // SIGTERM ends the game as closing its window does.
   void AskToClose() const { Signal(SIGTERM); }
+
+ private:
+  static std::vector<std::string> WithProgram(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), PELLATINE_GAME_PATH);
+    return arguments;
+  }
 };
 
 class ProcessTest : public ::testing::Test {
@@ -90,6 +101,49 @@ TEST_F(ProcessTest, WithNoDisplayItSaysWhyAndEndsWithZero) {
   EXPECT_EQ(game.WaitFor(3000ms), 0);
   EXPECT_NE(ReadFile("Log.txt").find("no display"), std::string::npos);
   EXPECT_NE(ReadFile("stderr.txt").find("no display"), std::string::npos);
+}
+
+TEST_F(ProcessTest, StartedWithItsStandardStreamsClosedItsLogHoldsOnlyItsOwnLines) {
+  // No display: the reason goes to the log and to standard error, which
+  // must not be the log's own descriptor.
+  GameProcess game(Environment(/*with_display=*/false), GameProcess::StreamsClosed{});
+  EXPECT_EQ(game.WaitFor(3000ms), 0);
+  const std::vector<std::string> lines = Lines(ReadFile("Log.txt"));
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.find(':');
+    EXPECT_TRUE(colon != std::string::npos && colon > 0 && line.find_first_not_of("0123456789") == colon)
+        << "a line not the log's own: " << line;
+  }
+}
+
+TEST_F(ProcessTest, TheLogSaysWhetherThisPlayIsRecorded) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* variable;  // PELLATINE_NO_RECORD, or null
+    const char* says;
+    bool recorded;
+  } cases[] = {
+      {{"--no-record"}, nullptr, "not recording this play: --no-record", false},
+      {{}, "1", "not recording this play: PELLATINE_NO_RECORD='1'", false},
+      {{}, "Yes", "not recording this play: PELLATINE_NO_RECORD='Yes'", false},
+      {{"--"}, "false", "recording this play to Recordings/", true},
+      {{}, "nein", "PELLATINE_NO_RECORD='nein' is not a value that turns recording off", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::filesystem::remove_all("Recordings");
+    std::filesystem::remove("Log.txt");
+    std::vector<std::string> environment = Environment();
+    if (c.variable) environment.push_back(std::string("PELLATINE_NO_RECORD=") + c.variable);
+    GameProcess game(environment, c.arguments);
+    ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << ReadFile("Log.txt");
+    game.AskToClose();
+    EXPECT_EQ(game.WaitFor(5000ms), 0);
+    const std::string log = ReadFile("Log.txt");
+    EXPECT_NE(log.find(c.says), std::string::npos) << log;
+    EXPECT_EQ(std::filesystem::exists("Recordings"), c.recorded) << log;
+  }
 }
 
 }  // namespace

@@ -7,15 +7,21 @@
 #endif
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/input/controllers.h"
+#include "platform/log/log.h"
 #include "platform/window/screen_fit.h"
 #include "platform/window/screenshots.h"
 #include "support/portable.h"
@@ -195,6 +201,61 @@ TEST_F(ScreenshotTest, EveryFailureSaysTheSystemsReason) {
   std::signal(SIGXFSZ, previous);
 }
 #endif
+
+// A disk that does not answer: every write waits until the test opens it.
+struct StalledDisk {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  int writes = 0;
+  void Open() {
+    const std::lock_guard hold(mutex);
+    open = true;
+    opened.notify_all();
+  }
+};
+
+TEST_F(ScreenshotTest, AFewAtMostAreWrittenAtOnceAndAStalledDiskKeepsTheEndShort) {
+  OpenLog(folder_ / "Log.txt");
+  const auto disk = std::make_shared<StalledDisk>();
+  auto taker = std::make_unique<ScreenshotTaker>([disk](const PixelBuffer&, const std::tm&) {
+    std::unique_lock hold(disk->mutex);
+    ++disk->writes;
+    disk->opened.notify_all();
+    disk->opened.wait(hold, [&] { return disk->open; });
+    return std::string("screenshot saved: after the disk came back");
+  });
+  const PixelBuffer frame(640, 480, PackRgb(10, 20, 30));
+  const int presses = ScreenshotTaker::kMaxInFlight + 2;
+  for (int i = 0; i < presses; ++i) taker->Take(frame);
+  {
+    std::unique_lock hold(disk->mutex);
+    disk->opened.wait_for(hold, std::chrono::seconds(20),
+                          [&] { return disk->writes >= ScreenshotTaker::kMaxInFlight; });
+    EXPECT_EQ(disk->writes, ScreenshotTaker::kMaxInFlight);
+  }
+
+  // The end comes while every write still waits: bounded, not when the disk
+  // answers. (Without the bound it would wait for good.)
+  const auto ended = std::make_shared<std::promise<void>>();
+  std::thread([taker = std::move(taker), ended]() mutable {
+    taker.reset();
+    ended->set_value();
+  }).detach();
+  const bool ended_in_time =
+      ended->get_future().wait_for(ScreenshotTaker::kEndWait + std::chrono::seconds(20)) == std::future_status::ready;
+  disk->Open();
+  ASSERT_TRUE(ended_in_time) << "the taker waited for a stalled disk";
+  CloseLog();
+  const std::string log = ReadFile(folder_ / "Log.txt");
+  std::size_t dropped = 0;
+  for (std::size_t at = log.find("screenshot not taken"); at != std::string::npos;
+       at = log.find("screenshot not taken", at + 1))
+    ++dropped;
+  EXPECT_EQ(dropped, 2u) << log;
+  EXPECT_NE(log.find("still being written"), std::string::npos) << log;
+  EXPECT_EQ(log.find("after the disk came back"), std::string::npos) << log;
+}
 
 TEST_F(ScreenshotTest, FolderFollowsThePlayersPicturesFolder) {
 #if defined(_WIN32)

@@ -18,6 +18,7 @@
 #include "platform/drawing/image.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/paths.h"
+#include "platform/files/standard_streams.h"
 #include "platform/headless.h"
 #include "platform/lifetime/instance_lock.h"
 #include "platform/lifetime/running_copy.h"
@@ -60,6 +61,7 @@ struct Platform {
   std::function<void(const SoundRequest&)> sound_observer;
   // From the command line: whether to record, or what to play back.
   bool record = true;
+  std::string record_note;  // the log's line on turning recording off, or on a value not understood
   std::optional<Recording> replay;
   OneRunSettings one_run;
   RecordingSession recording;
@@ -136,6 +138,7 @@ void SetSoundRequestObserver(std::function<void(const SoundRequest&)> observer) 
 }
 
 int ReadCommandLine(int argc, char** argv) {
+  const bool output_closed = KeepStandardStreamsTaken();  // before the first file is opened
   const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::string error;
   const std::optional<GameOptions> options = ParseGameCommandLine(arguments, error);
@@ -145,11 +148,13 @@ int ReadCommandLine(int argc, char** argv) {
   }
   if (options->help || options->version) {
     std::fputs((options->help ? GameHelpText() : GameVersionText()).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return !output_closed && std::fflush(stdout) == 0 ? 0 : 1;
   }
   Platform& p = P();
   p.one_run = options->one_run;
-  p.record = !options->no_record && !RecordingOffInEnvironment(std::getenv("PELLATINE_NO_RECORD"));
+  const RecordingChoice choice = ChooseRecording(options->no_record, std::getenv("PELLATINE_NO_RECORD"));
+  p.record = choice.record;
+  p.record_note = choice.note;
   if (options->replay_path) {
     p.replay = ReadRecordingFile(*options->replay_path);
     if (!p.replay) return 2;
@@ -227,8 +232,9 @@ int InitPlatform() {
   if (p.replay) {
     p.random.Seed(p.replay->seed);
     p.recording.StartPlayback(std::move(*p.replay), p.folders.asset_base);
-  } else if (p.record && !headless) {
-    p.recording.StartRecording(p.folders.log_file, seed, p.language);
+  } else if (!headless) {
+    if (!p.record_note.empty()) LogLine(p.record_note);
+    if (p.record) p.recording.StartRecording(p.folders.log_file, seed, p.language);
   }
   p.sound.Open();
   p.host->SetVolumeOutput([&p](int percent, bool muted) { p.sound.SetVolume(percent, muted); });
@@ -320,6 +326,7 @@ void Flip() {
     // The monotonic stamp lets a measuring script time exec → first frame.
     p.first_frame_shown = true;
     p.sound.HoldBackgroundDecoding(false);
+    p.recording.WindowShown();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     LogLine("First frame shown (monotonic clock " +
             std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + " us)");

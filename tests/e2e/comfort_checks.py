@@ -1,4 +1,5 @@
-"""End-to-end checks of the player's comforts around the game: F11 full screen and F12 screenshots.
+"""End-to-end checks of the player's comforts around the game: F11 full screen and F12 screenshots
+(also on a disk that stops answering).
 
 Both run on the title screen, whose frame stays the same from tick to tick, so what the window shows
 before a key can be compared with what it shows after.
@@ -7,6 +8,7 @@ before a key can be compared with what it shows after.
 import glob
 import os
 import re
+import signal
 import time
 
 import screen_checks as screen
@@ -194,3 +196,49 @@ def judge_screenshot(check, run, shown, saved, logged_folder):
     png = parse_ppm(out)
     check.expect(screen.identical(png, shown), "the PNG equal to the frame on screen",
                  f"{screen.differences(png, shown) if (png.width, png.height) == (shown.width, shown.height) else 'a different size'}")
+
+
+def stalled_pictures_env(folder):
+    """An environment whose pictures folder is named in a user-dirs.dirs that is a FIFO nothing ever
+    writes: reading it waits for good, as a write to a disk that stopped answering does."""
+    config = os.path.join(folder, "home", ".config")
+    os.makedirs(config, exist_ok=True)
+    os.mkfifo(os.path.join(config, "user-dirs.dirs"))
+    return {"HOME": os.path.join(folder, "home"), "XDG_CONFIG_HOME": config, "XDG_PICTURES_DIR": ""}
+
+
+def check_screenshots_on_a_stalled_disk(check, run):
+    """With every screenshot stuck on its way to the disk, a few at most are in flight (each further F12
+    is logged and dropped), and the game still ends soon after SIGTERM, saying what it left unfinished."""
+    run.activate()
+    presses = 6
+    for _ in range(presses):
+        run.session.run(["xdotool", "key", "F12"], check=True)
+        time.sleep(0.2)
+    # The log writes a line that comes again as a count, once another line comes (a flips line a second).
+    deadline = time.monotonic() + allowance(5)
+    while dropped_screenshots(run.log_text()) < 3 and time.monotonic() < deadline:
+        time.sleep(0.05)
+    began = time.monotonic()
+    run.process.send_signal(signal.SIGTERM)
+    code = run.wait_exit(allowance(10))
+    took = time.monotonic() - began
+    check.figure(f"ended {took:.1f} s after SIGTERM (exit {code})")
+    check.require(code == 0, "the game ending with 0 within 10 s of SIGTERM, its screenshots still stuck", f"{code}")
+    dropped = dropped_screenshots(run.log_text())
+    check.figure(f"{presses} presses of F12, {dropped} dropped")
+    check.expect(dropped == 3, "three screenshots in flight, the presses beyond them dropped", f"{dropped} dropped")
+    check.expect("screenshot(s) still being written" in run.log_text(), "a log line on the screenshots left unwritten",
+                 "none")
+    if not check.passed:
+        attach_log(check, run)
+
+
+def dropped_screenshots(log):
+    """How many presses of F12 the log says were dropped, counting its "(repeated N times)" lines."""
+    dropped = 0
+    for line in log.splitlines():
+        if ":screenshot not taken" in line:
+            repeated = re.search(r"\(repeated (\d+) times?\)$", line)
+            dropped += int(repeated.group(1)) if repeated else 1
+    return dropped

@@ -240,6 +240,17 @@ def main():
             if bound.process:
                 session.stop(bound.process)
 
+            # Another copy whose screenshots never reach the disk.
+            stalled_folder = os.path.join(scratch, "stalled")
+            stalled = GameRun(session, game, stalled_folder, os.path.join(scratch, "runtime-i"), assets,
+                              extra_env=comfort_checks.stalled_pictures_env(stalled_folder))
+            os.makedirs(stalled.runtime_dir)
+            start_and_check(report, stalled, [
+                ("18 screenshots on a stalled disk", comfort_checks.check_screenshots_on_a_stalled_disk, stalled),
+            ])
+            if stalled.process and stalled.process.poll() is None:
+                session.stop(stalled.process)
+
             # Another copy on a display with no window manager, where nothing can make a window full
             # screen: a borderless window covering the screen stands in.
             bare_display = XSession(scratch)

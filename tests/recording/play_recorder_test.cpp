@@ -199,13 +199,13 @@ TEST_F(PlayRecorderTest, TwoPlaysInOneSecondGetTwoFiles) {
   started.tm_mday = 1;
   fs::path first, second;
   std::string why;
-  std::FILE* a = CreateRecordingFile(folder_ / "Recordings", started, first, why);
-  std::FILE* b = CreateRecordingFile(folder_ / "Recordings", started, second, why);
+  std::FILE* a = CreateRecordingFile(folder_ / "Recordings", 7, started, first, why);
+  std::FILE* b = CreateRecordingFile(folder_ / "Recordings", 7, started, second, why);
   ASSERT_TRUE(a && b) << why;
   std::fclose(a);
   std::fclose(b);
-  EXPECT_EQ(first.filename(), "play-20260101-000000.txt");
-  EXPECT_EQ(second.filename(), "play-20260101-000000-2.txt");
+  EXPECT_EQ(first.filename(), "play-000007-20260101-000000.txt");
+  EXPECT_EQ(second.filename(), "play-000008-20260101-000000.txt");
   EXPECT_TRUE(IsRecordingName(second.filename().string()));
 }
 
@@ -227,6 +227,10 @@ TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
       {{"--full-screen"}, false, "unknown option '--full-screen'"},
       {{"-x"}, false, "unknown option '-x'"},
       {{"stray.txt"}, false, "unexpected argument 'stray.txt'"},
+      {{"--"}, true, ""},  // the end of the options, as in every program
+      {{"--no-record", "--"}, true, ""},
+      {{"--", "--no-record"}, false, "unexpected argument '--no-record'"},
+      {{"--", "--"}, false, "unexpected argument '--'"},
   };
   for (const CommandLineCase& c : cases) {
     std::string error;
@@ -242,10 +246,33 @@ TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
   EXPECT_TRUE(ParseGameCommandLine({"--help", "--bogus"}, error)->help);
   EXPECT_TRUE(ParseGameCommandLine({"--version"}, error)->version);
   EXPECT_NE(GameVersionText().find(PELLATINE_VERSION), std::string::npos);
-  for (const auto& [value, off] : std::vector<std::pair<const char*, bool>>{
-           {nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}}) {
+  // Only the documented values turn recording off; anything else is not
+  // understood (the game logs it and records).
+  const std::optional<bool> kOff = true, kOn = false, kNotUnderstood = std::nullopt;
+  for (const auto& [value, off] :
+       std::vector<std::pair<const char*, std::optional<bool>>>{{nullptr, kOn},
+                                                                {"", kOn},
+                                                                {"0", kOn},
+                                                                {"false", kOn},
+                                                                {"no", kOn},
+                                                                {"OFF", kOn},
+                                                                {"1", kOff},
+                                                                {"true", kOff},
+                                                                {"yes", kOff},
+                                                                {"On", kOff},
+                                                                {"2", kNotUnderstood},
+                                                                {"nein", kNotUnderstood},
+                                                                {" 1", kNotUnderstood},
+                                                                {"yes please", kNotUnderstood}}) {
     EXPECT_EQ(RecordingOffInEnvironment(value), off) << (value ? value : "unset");
   }
+  EXPECT_EQ(ShownEnvironmentValue("a\x1b[2Jb"), "'a\\x1B[2Jb'");
+  EXPECT_FALSE(ChooseRecording(true, "0").record);
+  EXPECT_EQ(ChooseRecording(false, "off").note, "");
+  EXPECT_EQ(
+      ChooseRecording(false, "\x1b").note,
+      "PELLATINE_NO_RECORD='\\x1B' is not a value that turns recording off (1, true, yes or on): recording this play");
+  EXPECT_EQ(ShownEnvironmentValue(std::string(100, 'y').c_str()), "'" + std::string(40, 'y') + "...'");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/child_exit.h"
@@ -23,9 +24,11 @@
 class PosixChild {
  public:
   // Starts `arguments[0]` with `arguments` and exactly `environment`, with
-  // stdout and stderr appended to the files named (in the current folder).
+  // stdout and stderr appended to the files named (in the current folder);
+  // an empty name, or `stdin_closed`, starts it with that stream closed.
   PosixChild(std::vector<std::string> arguments, std::vector<std::string> environment,
-             const std::string& stderr_file = "stderr.txt", const std::string& stdout_file = "/dev/null") {
+             const std::string& stderr_file = "stderr.txt", const std::string& stdout_file = "/dev/null",
+             bool stdin_closed = false) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -34,8 +37,14 @@ class PosixChild {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, stdout_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (stdin_closed) posix_spawn_file_actions_addclose(&actions, 0);
+    for (const auto& [fd, file] : {std::pair{1, &stdout_file}, std::pair{2, &stderr_file}}) {
+      if (file->empty()) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+      } else {
+        posix_spawn_file_actions_addopen(&actions, fd, file->c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      }
+    }
     // Signals as a fresh login would have them, however the tests were
     // started (a background job ignores SIGINT, and children inherit that).
     posix_spawnattr_t attributes;

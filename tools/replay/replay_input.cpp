@@ -21,8 +21,8 @@ std::string ReadBounded(std::istream& in, std::string& text) {
   int line = 1;
   std::size_t line_bytes = 0;
   for (int c = source->sbumpc(); c != std::char_traits<char>::eof(); c = source->sbumpc()) {
-    if (text.size() == kMaxRecordingBytes) {
-      return std::string(": longer than ") + std::to_string(kMaxRecordingBytes >> 20) +
+    if (text.size() == kMaxInputBytes) {
+      return std::string(": longer than ") + std::to_string(kMaxInputBytes >> 20) +
              " MB: neither a script nor a recording this program reads";
     }
     text += static_cast<char>(c);
@@ -57,7 +57,7 @@ std::optional<ReplayInput> LoadInput(const std::string& path, bool ticks_given, 
   // A file's own size, where it has one, so the text never needs twice the room.
   std::error_code unknown;
   if (const auto size = std::filesystem::file_size(PathFromUtf8(path), unknown); !unknown && path != "-")
-    text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxRecordingBytes)));
+    text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxInputBytes)));
   if (const std::string why = ReadBounded(*in, text); !why.empty()) {
     error = path + why;
     return std::nullopt;

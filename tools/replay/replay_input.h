@@ -1,5 +1,5 @@
 // Reading the replay's input, a script or a play's recording, as outside
-// input: the whole of it is bounded (kMaxRecordingBytes, and no line longer
+// input: the whole of it is bounded (kMaxInputBytes, and no line longer
 // than kMaxScriptLineBytes), so /dev/zero, /dev/urandom or an endless pipe
 // ends promptly with a message, and it is held once, as compact runs, so
 // the memory stays in proportion to the file.

@@ -19,6 +19,7 @@
 #include "frame_folder.h"
 #include "platform/command_line/utf8_arguments.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/standard_streams.h"
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/recording/asset_digest.h"
@@ -107,6 +108,7 @@ int Verdict(const Recording& recording, const ReplayResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool output_closed = KeepStandardStreamsTaken();  // before the first file is opened
   const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::string error;
   const std::optional<ReplayOptions> options = ParseCommandLine(arguments, error);
@@ -114,13 +116,10 @@ int main(int argc, char** argv) {
     std::cerr << "pellatine-replay: " << error << '\n' << UsageText();
     return kExitUsage;
   }
-  if (options->help) {
-    std::cout << UsageText();
-    return 0;
-  }
-  if (options->version) {
-    std::cout << VersionText();
-    return 0;
+  if (options->help || options->version) {
+    // Into a full disk or a closed output this fails, and says so by its exit.
+    std::cout << (options->help ? UsageText() : VersionText()) << std::flush;
+    return !output_closed && std::cout.good() && std::fflush(stdout) == 0 ? 0 : 1;
   }
 
   if (const auto clash = OutputClashingWithInput(*options)) return Fail(kExitUsage, *clash);

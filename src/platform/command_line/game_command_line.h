@@ -35,6 +35,20 @@ std::string GameVersionText();
 // own language, so --language beside --replay is a mistake too.
 std::optional<GameOptions> ParseGameCommandLine(const std::vector<std::string>& arguments, std::string& error);
 
-// Whether the environment turns recording off: PELLATINE_NO_RECORD set to
-// anything but "" or "0".
-bool RecordingOffInEnvironment(const char* value);
+// Whether PELLATINE_NO_RECORD turns recording off: yes for 1, true, yes or
+// on; no when unset, empty, 0, false, no or off (in any case). Nothing for
+// any other value: the game says so in its log and records.
+std::optional<bool> RecordingOffInEnvironment(const char* value);
+
+// A variable's value as the log shows it: in quotes, cut short, with bytes
+// that are not printable ASCII as \xNN.
+std::string ShownEnvironmentValue(const char* value);
+
+// Whether this play is recorded, from --no-record and PELLATINE_NO_RECORD's
+// value (null when unset), and the log's line about it: why not, or the
+// value not understood; empty when there is nothing to say.
+struct RecordingChoice {
+  bool record = true;
+  std::string note;
+};
+RecordingChoice ChooseRecording(bool no_record_option, const char* environment_value);

@@ -1,6 +1,6 @@
 // Opening a recording or a script named on a command line. What it names
 // is outside input: a folder, a device or a pipe there gets a clear refusal
-// or a bounded read (see kMaxRecordingBytes), never a hang or a crash.
+// or a bounded read (see kMaxInputBytes), never a hang or a crash.
 #pragma once
 
 #include <fstream>

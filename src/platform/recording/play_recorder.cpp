@@ -30,21 +30,42 @@ std::vector<int> KeysOf(unsigned bits) {
 
 }  // namespace
 
-PlayRecorder::PlayRecorder(std::FILE* file, std::string name, const RecordingHeader& header, Clock::time_point now)
-    : file_(file), name_(std::move(name)), last_write_(now) {
+PlayRecorder::PlayRecorder(const RecordingHeader& header, Clock::time_point now, std::uint64_t max_bytes)
+    : max_bytes_(max_bytes), last_write_(now) {
   pending_ = std::string(kRecordingOpening) + "\nrecording " + std::to_string(kRecordingFormat) + "\ngame " +
              header.game_version + "\nseed " + std::to_string(header.seed) + "\nstart " + header.start + '\n';
   // A recording without the line is Japanese, as every one before the
   // translations was.
   if (header.language != TextLanguage::kJapanese)
     pending_ += "language " + std::string(LanguageCode(header.language)) + '\n';
-  Write(now);
+}
+
+PlayRecorder::PlayRecorder(std::FILE* file, std::string name, const RecordingHeader& header, Clock::time_point now,
+                           std::uint64_t max_bytes)
+    : PlayRecorder(header, now, max_bytes) {
+  AttachFile(file, std::move(name), now);
 }
 
 PlayRecorder::~PlayRecorder() { Finish(); }
 
+void PlayRecorder::AttachFile(std::FILE* file, std::string name, Clock::time_point now) {
+  if (!waiting_) {
+    if (file) std::fclose(file);
+    return;
+  }
+  waiting_ = false;
+  file_ = file;
+  name_ = std::move(name);
+  if (!file_) {
+    pending_.clear();  // no file came: nothing is recorded
+    return;
+  }
+  Write(now);
+  if (ended_) Close();
+}
+
 void PlayRecorder::NoteAsset(std::string_view game_path, const std::filesystem::path& host_path) {
-  if (!file_ || !GameAssetMaxBytes(game_path)) return;  // a recording names only the game's own files
+  if (!recording() || !GameAssetMaxBytes(game_path)) return;  // a recording names only the game's own files
   for (const NotedAsset& asset : assets_) {
     if (asset.game_path == game_path) return;
   }
@@ -68,7 +89,7 @@ void PlayRecorder::CloseRun() {
 }
 
 void PlayRecorder::EndTick(std::uint32_t state, const PixelBuffer& screen, Clock::time_point now) {
-  if (!file_) return;
+  if (!recording()) return;
   ++ticks_;
   if (run_ticks_ > 0 && keys_ != run_keys_) CloseRun();
   run_keys_ = keys_;
@@ -86,6 +107,25 @@ void PlayRecorder::EndTick(std::uint32_t state, const PixelBuffer& screen, Clock
     CloseRun();
     Write(now);
   }
+  // Room kept for the run under way and the end line.
+  constexpr std::uint64_t kEndRoom = 80;
+  if (written_ + pending_.size() + kEndRoom > max_bytes_) StopAtLimit(now);
+}
+
+void PlayRecorder::End() {
+  CloseRun();
+  TakeAssets();  // before the end line, even when the play ends before its first tick
+  pending_ += "end " + std::to_string(ticks_) + '\n';
+  ended_ = true;
+}
+
+void PlayRecorder::StopAtLimit(Clock::time_point now) {
+  End();
+  LogLine("recording stopped after tick " + std::to_string(ticks_) + ": " +
+          (name_.empty() ? std::string("the recording") : name_) + " reached " + std::to_string(max_bytes_ / 1024) +
+          " KB, the most one play's recording takes; the game plays on");
+  Write(now);
+  Close();
 }
 
 void PlayRecorder::TakeAssets() {
@@ -99,24 +139,27 @@ void PlayRecorder::TakeAssets() {
 }
 
 void PlayRecorder::Write(Clock::time_point now) {
-  if (!file_) return;
+  if (!file_ && !waiting_) return;
   TakeAssets();
   last_write_ = now;
-  if (pending_.empty()) return;
+  if (!file_ || pending_.empty()) return;
   errno = 0;
   if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size() || std::fflush(file_) != 0) {
     Fail("writing");
     return;
   }
+  written_ += pending_.size();
   pending_.clear();
 }
 
 void PlayRecorder::Finish() {
-  if (!file_) return;
-  CloseRun();
-  TakeAssets();  // before the end line, even when the play ends before its first tick
-  pending_ += "end " + std::to_string(ticks_) + '\n';
+  if (!ended_ && recording()) End();
+  if (!file_) return;  // the end line waits for the file, if one is to come
   Write(Clock::now());
+  Close();
+}
+
+void PlayRecorder::Close() {
   if (!file_) return;
   if (std::fclose(file_) != 0) {
     file_ = nullptr;
@@ -130,7 +173,8 @@ void PlayRecorder::Fail(const std::string& doing) {
   const int error = errno;
   LogLine("recording stopped after tick " + std::to_string(ticks_) + ": " + doing + " " + name_ + " failed" +
           (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) + "; the game plays on");
-  std::fclose(file_);
+  if (file_) std::fclose(file_);
   file_ = nullptr;
+  waiting_ = false;
   pending_.clear();
 }

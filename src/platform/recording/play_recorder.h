@@ -2,8 +2,10 @@
 // tick's keys as the game read them (runs of equal ticks on one line), a
 // checkpoint every 30 ticks and the end. Lines wait in memory and reach the
 // file at every checkpoint and at least once a second, so a crash loses at
-// most the last second. The first failure to write says so once in the log
-// and ends the recording; the game never notices.
+// most the last second; they also wait for the file itself, which is made
+// once the window shows. The first failure to write says so once in the log
+// and ends the recording, as does reaching the most a recording may take
+// (which writes its end line first); the game never notices.
 #pragma once
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "platform/drawing/pixel_buffer.h"
 #include "platform/input/keyboard_state.h"
 #include "platform/recording/recording.h"
+#include "platform/recording/recording_files.h"
 
 struct RecordingHeader {
   std::string game_version;
@@ -29,8 +32,12 @@ class PlayRecorder {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Takes `file` (closing it when done); `name` is what the log calls it.
-  PlayRecorder(std::FILE* file, std::string name, const RecordingHeader& header, Clock::time_point now);
+  // Records into memory until AttachFile gives it the file; past
+  // `max_bytes` (the whole file) it ends the recording.
+  PlayRecorder(const RecordingHeader& header, Clock::time_point now, std::uint64_t max_bytes = kMaxRecordingBytes);
+  // Records into `file` at once.
+  PlayRecorder(std::FILE* file, std::string name, const RecordingHeader& header, Clock::time_point now,
+               std::uint64_t max_bytes = kMaxRecordingBytes);
   ~PlayRecorder();
   PlayRecorder(const PlayRecorder&) = delete;
   PlayRecorder& operator=(const PlayRecorder&) = delete;
@@ -46,20 +53,35 @@ class PlayRecorder {
   // The tick is over: `state` is the checksum of the game state it left.
   void EndTick(std::uint32_t state, const PixelBuffer& screen, Clock::time_point now);
 
-  // Writes the end line and closes the file.
+  // Takes `file` (closing it when done), writes what waited for it, and
+  // closes it at once if the recording has ended; `name` is what the log
+  // calls it.
+  void AttachFile(std::FILE* file, std::string name, Clock::time_point now);
+
+  // Writes the end line and closes the file (or leaves them for the file
+  // still to come).
   void Finish();
 
-  bool recording() const { return file_ != nullptr; }
+  // Still taking ticks: waiting for its file, or writing it.
+  bool recording() const { return !ended_ && (waiting_ || file_ != nullptr); }
+  bool waiting_for_file() const { return waiting_; }
   std::uint64_t ticks() const { return ticks_; }
 
  private:
   void CloseRun();
   // Adds the lines of the assets noted since the last time.
   void TakeAssets();
+  void End();
+  void StopAtLimit(Clock::time_point now);
   void Write(Clock::time_point now);
+  void Close();
   void Fail(const std::string& doing);
 
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
+  bool waiting_ = true;  // the file is still to come
+  bool ended_ = false;   // the end line is written or waiting
+  std::uint64_t max_bytes_;
+  std::uint64_t written_ = 0;  // bytes in the file
   std::string name_;
   std::string pending_;  // lines not yet written
   struct NotedAsset {

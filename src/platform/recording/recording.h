@@ -36,9 +36,10 @@ inline constexpr int kRecordingFormat = 1;
 inline constexpr std::uint64_t kCheckpointTicks = 30;
 // Longer lines are not a recording's (the longest it writes is an asset's).
 inline constexpr std::size_t kMaxRecordingLine = 4096;
-// Larger files are not a recording's (20 hours of busy play make under
-// 25 MB); reading stops there, so no input can fill the memory.
-inline constexpr std::uint64_t kMaxRecordingBytes = std::uint64_t{64} << 20;
+// Larger inputs are not a recording's (the recorder stops one at 4 MB, see
+// recording_files.h) nor a script's; reading stops there, so no input can
+// fill the memory.
+inline constexpr std::uint64_t kMaxInputBytes = std::uint64_t{64} << 20;
 // Counts beyond this are not a play's, and keep sums from overflowing.
 inline constexpr std::uint64_t kMaxRecordingTicks = std::uint64_t{1} << 48;
 

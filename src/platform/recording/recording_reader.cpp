@@ -91,7 +91,7 @@ class LineReader {
       r_.format = kRecordingFormat;
       return {};
     }
-    if (r_.ended) return "'" + Shown(first) + "' after the recording's end line";
+    if (r_.ended) return std::string("'").append(Shown(first)).append("' after the recording's end line");
     if (first == "game") return Game(words);
     if (first == "seed") return Seed(words);
     if (first == "start") return Start(words);
@@ -255,8 +255,8 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
     // newline (/dev/zero) is never read further.
     bool whole = false;
     for (int c = source->sbumpc(); c != EOF; c = source->sbumpc()) {
-      if (++read > kMaxRecordingBytes) {
-        error = std::string("longer than ") + std::to_string(kMaxRecordingBytes >> 20) +
+      if (++read > kMaxInputBytes) {
+        error = std::string("longer than ") + std::to_string(kMaxInputBytes >> 20) +
                 " MB: not a recording this program reads";
         return std::nullopt;
       }

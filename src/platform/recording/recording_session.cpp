@@ -16,21 +16,24 @@ void RecordingSession::StartRecording(const std::filesystem::path& log_file, std
     return;
   }
   const std::time_t now = std::time(nullptr);
-  const std::tm started = *std::gmtime(&now);
-  const std::filesystem::path folder = RecordingFolder(log_file);
-  std::filesystem::path path;
-  std::string why;
-  std::FILE* file = CreateRecordingFile(folder, started, path, why);
-  if (!file) {
-    LogLine("not recording this play: " + why);
-    return;
-  }
-  PruneRecordings(folder, path);
+  started_ = *std::gmtime(&now);
+  folder_ = RecordingFolder(log_file);
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &started);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &started_);
   const RecordingHeader header{PELLATINE_VERSION, seed, stamp, language};
-  recorder_ = std::make_unique<PlayRecorder>(file, Utf8FromPath(path), header, PlayRecorder::Clock::now());
-  if (recorder_->recording()) LogLine("recording this play to " + Utf8FromPath(path));
+  recorder_ = std::make_unique<PlayRecorder>(header, PlayRecorder::Clock::now());
+}
+
+void RecordingSession::WindowShown() {
+  if (recorder_ && !housekeeper_) housekeeper_ = std::make_unique<RecordingHousekeeper>(folder_, started_, true);
+}
+
+void RecordingSession::AdoptFile(std::chrono::milliseconds limit) {
+  if (!housekeeper_ || !recorder_ || !recorder_->waiting_for_file()) return;
+  RecordingHousekeeper::Made made;
+  if (!housekeeper_->TakeFile(made, limit)) return;
+  LogLine(made.file ? "recording this play to " + Utf8FromPath(made.path) : "not recording this play: " + made.why);
+  recorder_->AttachFile(made.file, Utf8FromPath(made.path), PlayRecorder::Clock::now());
 }
 
 void RecordingSession::StartPlayback(Recording&& recording, const std::filesystem::path& asset_base) {
@@ -62,6 +65,7 @@ bool RecordingSession::TakeKeys(KeyboardState& keys) {
 
 void RecordingSession::EndTick(std::uint32_t state, const PixelBuffer& screen) {
   ++ticks_;
+  AdoptFile(std::chrono::milliseconds(0));
   if (recorder_) recorder_->EndTick(state, screen, PlayRecorder::Clock::now());
   if (check_ && !mismatch_logged_) {
     if (const auto mismatch = check_->AfterTick(ticks_, state, screen)) {
@@ -72,7 +76,17 @@ void RecordingSession::EndTick(std::uint32_t state, const PixelBuffer& screen) {
 }
 
 void RecordingSession::End() {
-  if (recorder_) recorder_->Finish();
+  if (recorder_) {
+    recorder_->Finish();
+    // A play that ended before its window showed still leaves its recording.
+    if (!housekeeper_) housekeeper_ = std::make_unique<RecordingHousekeeper>(folder_, started_, false);
+    AdoptFile(RecordingHousekeeper::kEndWait);
+    if (recorder_->waiting_for_file()) {
+      LogLine("not recording this play: the folder " + folder_.string() + " did not answer within " +
+              std::to_string(RecordingHousekeeper::kEndWait.count()) + " ms");
+    }
+  }
+  housekeeper_.reset();
   recorder_.reset();
   if (check_) {
     LogLine("replay ended after " + std::to_string(ticks_) + " of " + std::to_string(playback_->total_ticks) +

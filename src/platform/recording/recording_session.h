@@ -4,7 +4,9 @@
 // stops the game: what goes wrong is a line in the log.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,12 +17,18 @@
 #include "platform/recording/checkpoint_check.h"
 #include "platform/recording/play_recorder.h"
 #include "platform/recording/recording.h"
+#include "platform/recording/recording_housekeeper.h"
 
 class RecordingSession {
  public:
   // Starts recording a play whose random numbers start from `seed`, in the
-  // recordings' folder beside `log_file`, its texts drawn in `language`.
+  // recordings' folder beside `log_file`, its texts drawn in `language`:
+  // the keys at once, into memory; the file once the window shows.
   void StartRecording(const std::filesystem::path& log_file, std::uint32_t seed, TextLanguage language);
+
+  // The first frame is on screen: the recording's file is made, and the
+  // folder pruned, off the game's thread.
+  void WindowShown();
 
   // Plays `recording` back (taking it, so its runs are never copied): its keys replace the player's from the next
   // tick; assets under `asset_base` that differ from it are logged.
@@ -39,7 +47,14 @@ class RecordingSession {
   void End();
 
  private:
+  // Hands the recorder its file once the housekeeper has made it, waiting
+  // `limit` at most.
+  void AdoptFile(std::chrono::milliseconds limit);
+
   std::unique_ptr<PlayRecorder> recorder_;
+  std::filesystem::path folder_;
+  std::tm started_{};
+  std::unique_ptr<RecordingHousekeeper> housekeeper_;
   std::optional<Recording> playback_;
   std::unique_ptr<CheckpointCheck> check_;
   bool mismatch_logged_ = false;

@@ -1,33 +1,58 @@
 // Taking screenshots where there are threads: each is encoded and written on
-// a thread of its own, so the game never waits for the disk.
-#include <ctime>
+// a thread of its own, so the game never waits for the disk. The threads are
+// detached and counted: at most kMaxInFlight at once, and the end waits for
+// them kEndWait at most, then leaves them to finish (or not) on their own,
+// after which they write nothing to the log.
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/log/log.h"
+#include "platform/window/local_time.h"
 #include "platform/window/screenshots.h"
 
-namespace fs = std::filesystem;
+struct ScreenshotTaker::InFlight {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int writing = 0;
+  bool abandoned = false;  // the taker is gone: the threads log nothing more
+};
+
+ScreenshotTaker::ScreenshotTaker(Saver saver) : saver_(std::move(saver)), in_flight_(std::make_shared<InFlight>()) {}
 
 ScreenshotTaker::~ScreenshotTaker() {
-  for (auto& writing : pending_) writing.wait();
+  std::unique_lock hold(in_flight_->mutex);
+  in_flight_->changed.wait_for(hold, kEndWait, [this] { return in_flight_->writing == 0; });
+  if (in_flight_->writing > 0) {
+    LogLine("the game ends with " + std::to_string(in_flight_->writing) + " screenshot(s) still being written after " +
+            std::to_string(kEndWait.count()) + " ms: they may be missing or incomplete");
+  }
+  in_flight_->abandoned = true;
 }
 
 void ScreenshotTaker::Take(const PixelBuffer& frame) {
-  std::erase_if(pending_, [](const std::future<void>& writing) {
-    return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  });
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  pending_.push_back(std::async(std::launch::async, [frame, local] {
-    std::string why;
-    const fs::path folder = ScreenshotFolder();
-    const fs::path saved = folder.empty() ? fs::path() : SaveScreenshot(frame, folder, local, why);
-    LogLine(saved.empty() ? "screenshot not saved: " + (folder.empty() ? std::string("no pictures folder") : why)
-                          : "screenshot saved: " + saved.string());
-  }));
+  {
+    const std::lock_guard hold(in_flight_->mutex);
+    if (in_flight_->writing >= kMaxInFlight) {
+      LogLine("screenshot not taken: " + std::to_string(kMaxInFlight) + " are still being written");
+      return;
+    }
+    ++in_flight_->writing;
+  }
+  const std::tm local = LocalTime(std::time(nullptr));
+  try {
+    std::thread([frame, local, saver = saver_, state = in_flight_] {
+      const std::string line = saver(frame, local);
+      const std::lock_guard hold(state->mutex);
+      if (!state->abandoned) LogLine(line);
+      --state->writing;
+      state->changed.notify_all();
+    }).detach();
+  } catch (const std::system_error& error) {
+    const std::lock_guard hold(in_flight_->mutex);
+    --in_flight_->writing;
+    LogLine(std::string("screenshot not saved: no thread to write it (") + error.what() + ")");
+  }
 }

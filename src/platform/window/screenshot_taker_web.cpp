@@ -8,6 +8,7 @@
 
 #include "platform/drawing/png_writer.h"
 #include "platform/log/log.h"
+#include "platform/window/local_time.h"
 #include "platform/window/screenshots.h"
 
 namespace {
@@ -30,13 +31,15 @@ EM_JS(void, OfferDownload, (const char* name, const std::uint8_t* bytes, int siz
 
 }  // namespace
 
+// No threads here: each screenshot is offered at once, so none is ever in
+// flight and the saver is not used.
+struct ScreenshotTaker::InFlight {};
+ScreenshotTaker::ScreenshotTaker(Saver saver) : saver_(std::move(saver)) {}
 ScreenshotTaker::~ScreenshotTaker() = default;
 
 void ScreenshotTaker::Take(const PixelBuffer& frame) {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string name = ScreenshotName(local, 1);
+  const std::string name = ScreenshotName(LocalTime(now), 1);
   const std::vector<std::uint8_t> png = EncodePng(frame.width, frame.height, frame.pixels);
   OfferDownload(name.c_str(), png.data(), static_cast<int>(png.size()));
   LogLine("screenshot offered as a download: " + name);

@@ -71,3 +71,11 @@ fs::path SaveScreenshot(const PixelBuffer& frame, const fs::path& folder, const 
   why = "too many screenshots in one second";
   return {};
 }
+
+std::string SaveInPicturesFolder(const PixelBuffer& frame, const std::tm& local_time) {
+  const fs::path folder = ScreenshotFolder();
+  if (folder.empty()) return "screenshot not saved: no pictures folder";
+  std::string why;
+  const fs::path saved = SaveScreenshot(frame, folder, local_time, why);
+  return saved.empty() ? "screenshot not saved: " + why : "screenshot saved: " + saved.string();
+}

@@ -7,9 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,6 +17,7 @@
 
 #include "platform/files/prefault.h"
 #include "platform/sound/isolation/decoded_message.h"
+#include "platform/sound/isolation/no_core_dump.h"
 
 namespace {
 
@@ -111,12 +109,7 @@ class PipeSink final : public PcmSink {
   plain.sa_handler = SIG_DFL;
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::sigaction(sig, &plain, nullptr);
   if (request.limits.in_background) ::setpriority(PRIO_PROCESS, 0, 10);
-  // A decoder that crashes leaves no core dump behind.
-  const rlimit no_core{0, 0};
-  ::setrlimit(RLIMIT_CORE, &no_core);
-#ifdef __linux__
-  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-#endif
+  ForbidCoreDumps();
   LimitMemory(MaxDecodedBytes(request.format) + kDecoderOwnMemory);
   const rlim_t seconds = static_cast<rlim_t>(request.limits.max_milliseconds / 1000 + 1);
   const rlimit cpu{seconds, seconds + 1};
