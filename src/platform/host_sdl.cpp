@@ -21,11 +21,10 @@
 #include "platform/lifetime/termination.h"
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
-#include "platform/text/platform_texts.h"
-#include "platform/text/translated_text.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/own_download.h"
 #include "platform/window/player_choices.h"
+#include "platform/window/present_log.h"
 #include "platform/window/screenshots.h"
 #include "platform/window/wait_until.h"
 #include "platform/window/window_icon.h"
@@ -168,7 +167,7 @@ class SdlHost final : public Host {
       repaint_ = false;
       // With PELLATINE_LOG_PRESENTS set, each frame shown, when, and a digest
       // of it, for measuring how soon a key shows.
-      if (log_presents_) LogPresent(screen);
+      if (log_presents_) LogLine(PresentLine(screen, FramePacer::Clock::now()));
     }
     // With PELLATINE_LOG_FLIPS set, the log shows the game's own pace.
     if (log_flips_ && ++flips_ % kFlipsPerLogLine == 0) LogLine("flips: " + std::to_string(flips_));
@@ -182,7 +181,7 @@ class SdlHost final : public Host {
   }
 
   void SetVolumeOutput(std::function<void(int, bool)> apply) override {
-    choices_ = PlayerChoices(std::move(apply), PausedSign());
+    choices_ = PlayerChoices(std::move(apply), PausedSign(CurrentSettings().language));
     choices_.ApplyVolume();
   }
 
@@ -202,33 +201,7 @@ class SdlHost final : public Host {
   }
 
  private:
-  // The paused sign in the language of the texts.
-  static std::string PausedSign() {
-    const CatalogueEntry* english = FindTranslation(CurrentSettings().language, kPausedSign);
-    return std::string(english ? english->translation : std::string_view(kPausedSign));
-  }
-
   bool Active() const { return focused_ && !minimised_ && !choices_.paused(); }
-
-  // Microseconds on the monotonic clock, comparable with other processes'.
-  static std::string MicrosecondStamp(FramePacer::Clock::time_point at) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count());
-  }
-
-  // "present <us> <digest>": a digest per band of 16 rows, so a measuring
-  // script can tell which part of the picture changed.
-  void LogPresent(const PixelBuffer& screen) const {
-    std::string line = "present " + MicrosecondStamp(FramePacer::Clock::now());
-    for (int band = 0; band < screen.height; band += kDigestRows) {
-      std::uint32_t digest = 2166136261u;  // FNV-1a
-      for (int y = band; y < std::min(band + kDigestRows, screen.height); ++y) {
-        for (int x = 0; x < screen.width; ++x) digest = (digest ^ screen.at(x, y)) * 16777619u;
-      }
-      line += ' ' + std::to_string(digest % 100000u);
-    }
-    LogLine(line);
-  }
-  static constexpr int kDigestRows = 16;
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
@@ -297,7 +270,6 @@ class SdlHost final : public Host {
 
   // The player's own keys (see player_keys.h): the game never sees them.
   void DoPlayerAction(PlayerAction action) {
-    const auto now = FramePacer::Clock::now();
     switch (action) {
       case PlayerAction::kScreenshot:
         screenshot_asked_ = true;
@@ -308,21 +280,11 @@ class SdlHost final : public Host {
       case PlayerAction::kWindowSize:
         modes_.StepWindowSize();
         break;
-      case PlayerAction::kPause:
-        choices_.TogglePause();
-        resumed_by_player_ = !choices_.paused();
-        break;
-      case PlayerAction::kVolumeDown:
-        choices_.StepVolume(-1, now);
-        break;
-      case PlayerAction::kVolumeUp:
-        choices_.StepVolume(1, now);
-        break;
-      case PlayerAction::kMute:
-        choices_.ToggleMute(now);
-        break;
       default:
-        return;
+        // The pause, the volume and mute are the player's choices'.
+        if (!choices_.Do(action, FramePacer::Clock::now())) return;
+        resumed_by_player_ = action == PlayerAction::kPause && !choices_.paused();
+        break;
     }
     repaint_ = true;
   }
@@ -416,7 +378,7 @@ class SdlHost final : public Host {
   bool minimised_ = false;
   bool repaint_ = true;
   PlayerInput input_;
-  PlayerChoices choices_{nullptr, PausedSign()};
+  PlayerChoices choices_{nullptr, PausedSign(TextLanguage::kJapanese)};
   const PixelBuffer* last_screen_ = nullptr;  // the back screen, once presented
   bool resumed_by_player_ = false;            // the last hold ended by the pause key
   FramePacer pacer_;

@@ -5,12 +5,38 @@
 
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
+#include "platform/text/platform_texts.h"
+#include "platform/text/translated_text.h"
+
+std::string PausedSign(TextLanguage language) {
+  const CatalogueEntry* translated = FindTranslation(language, kPausedSign);
+  return std::string(translated ? translated->translation : std::string_view(kPausedSign));
+}
 
 PlayerChoices::PlayerChoices(std::function<void(int, bool)> apply_volume, std::string paused_sign)
     : apply_volume_(std::move(apply_volume)), overlay_(std::move(paused_sign)) {}
 
 void PlayerChoices::ApplyVolume() const {
   if (apply_volume_) apply_volume_(CurrentSettings().volume, CurrentSettings().mute);
+}
+
+bool PlayerChoices::Do(PlayerAction action, Clock::time_point now) {
+  switch (action) {
+    case PlayerAction::kPause:
+      TogglePause();
+      return true;
+    case PlayerAction::kVolumeDown:
+      StepVolume(-1, now);
+      return true;
+    case PlayerAction::kVolumeUp:
+      StepVolume(1, now);
+      return true;
+    case PlayerAction::kMute:
+      ToggleMute(now);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void PlayerChoices::StepVolume(int steps, Clock::time_point now) {

@@ -8,7 +8,12 @@
 #include <functional>
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/input/player_actions.h"
+#include "platform/settings/settings.h"
 #include "platform/window/screen_overlay.h"
+
+// The paused sign's Shift_JIS text in `language`.
+std::string PausedSign(TextLanguage language);
 
 class PlayerChoices {
  public:
@@ -26,6 +31,10 @@ class PlayerChoices {
 
   // The settings' volume, applied once the sound system is open.
   void ApplyVolume() const;
+
+  // Does `action` if it is the pause, a volume step or mute: false for any
+  // other action.
+  bool Do(PlayerAction action, Clock::time_point now);
 
   // The player's keys for each: each change is shown and remembered.
   void StepVolume(int steps, Clock::time_point now);
