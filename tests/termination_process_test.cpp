@@ -180,8 +180,7 @@ class VirtualDisplay {
     for (int wait = 0; wait < 1000 && name_.empty(); ++wait) {
       if (server_->WaitFor(10ms)) break;
       const std::string said = ReadFile(number_file_);
-      // Appended, not ":" + ...: GCC 12 at -O2 warns of a false overlap there (-Wrestrict).
-      if (said.find('\n') != std::string::npos) name_.append(":").append(said, 0, said.find('\n'));
+      if (said.find('\n') != std::string::npos) name_ = ":" + said.substr(0, said.find('\n'));
     }
     if (name_.empty()) server_.reset();
   }
