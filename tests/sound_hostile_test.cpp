@@ -5,6 +5,7 @@
 // or SDL when decoded in-process; here they must only cost their sound.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -289,9 +290,26 @@ TEST_F(HostileSoundTest, ACrashHangOrRunawayAllocationWhileDecodingLeavesTheGame
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
+// Whether a cap on the address space holds on this system: an emulator such
+// as qemu-user takes RLIMIT_AS and drops it (a cap would hold the emulator
+// itself), so the limit reads back unchanged there.
+bool AddressSpaceCapReadsBack() {
+  rlimit saved{};
+  if (getrlimit(RLIMIT_AS, &saved) != 0) return false;
+  const rlim_t trial = saved.rlim_cur == RLIM_INFINITY ? rlim_t{1} << 45 : saved.rlim_cur - 4096;
+  const rlimit lowered{trial, saved.rlim_max};
+  rlimit read_back{};
+  const bool held =
+      setrlimit(RLIMIT_AS, &lowered) == 0 && getrlimit(RLIMIT_AS, &read_back) == 0 && read_back.rlim_cur == trial;
+  setrlimit(RLIMIT_AS, &saved);
+  return held;
+}
+
 // The child's address space is capped; AddressSanitizer builds go without
 // the cap (the sanitizer reserves terabytes up front), so not there.
 TEST_F(HostileSoundTest, ARunawayAllocationWhileDecodingIsCutShortByTheMemoryCap) {
+  if (!AddressSpaceCapReadsBack())
+    GTEST_SKIP() << "RLIMIT_AS does not read back as set here (qemu-user ignores it): no cap can hold the child";
   const DecodeFunction hungry = [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) {
     std::vector<std::unique_ptr<char[]>> hoard;
     for (;;) hoard.push_back(std::make_unique_for_overwrite<char[]>(std::size_t{64} << 20));

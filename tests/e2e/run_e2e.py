@@ -2,11 +2,15 @@
 """End-to-end checks of the real game in a real X window (Xvfb + openbox), driven with xdotool.
 
 Usage: run_e2e.py --game PATH/TO/pellatine --assets PATH/TO/Vorlane [--failures FOLDER] [--keep]
-                  [--save-all] [--wine] [--replay PATH/TO/pellatine-replay] [--keep-recording FOLDER]
+                  [--save-all] [--wine] [--emulated] [--replay PATH/TO/pellatine-replay]
+                  [--keep-recording FOLDER]
 
 With --wine, --game is the Windows build (pellatine.exe), run under Wine on the same display. With
 --replay, a play is recorded with real keys and replayed headless by that tool (the Windows one under
-Wine); --keep-recording copies the recording out for replaying elsewhere.
+Wine); --keep-recording copies the recording out for replaying elsewhere. With --emulated, the game is
+another machine's build run under an emulator (the arm64 one under qemu-user): the checks of the vsynced
+renderer are skipped, since the software OpenGL it draws with crawls under emulation and its pace says
+nothing of a real machine's.
 
 Runs every check even after a failure, prints one line per check with what it measured, saves the
 screenshots and logs of failed checks under --failures, and exits non-zero if any check failed.
@@ -49,6 +53,8 @@ def parse_arguments():
     parser.add_argument("--save-all", action="store_true",
                         help="save the screenshots of passing checks too (in the --failures folder)")
     parser.add_argument("--wine", action="store_true", help="run the Windows build of the game under Wine")
+    parser.add_argument("--emulated", action="store_true",
+                        help="the game runs under an emulator: skip the vsynced renderer's checks")
     parser.add_argument("--replay", help="the pellatine-replay executable: record a play and replay it")
     parser.add_argument("--keep-recording", help="a folder to copy the recorded play into")
     return parser.parse_args()
@@ -181,6 +187,9 @@ def main():
         # miss, so only a real Windows display can show it.
         if arguments.wine:
             print("[SKIP] 9 vsync renderer: Wine on Xvfb has no Direct3D display to present to", flush=True)
+        elif arguments.emulated:
+            print("[SKIP] 9 vsync renderer: software OpenGL under an emulator runs far below 30 ticks a second",
+                  flush=True)
         else:
             # It goes full screen and back through that renderer too, then is closed.
             vsync = GameRun(session, game, os.path.join(scratch, "vsync"), os.path.join(scratch, "runtime-c"), assets,

@@ -7,7 +7,8 @@ Installs the build into a scratch prefix, moves the whole tree elsewhere, and st
 SDL's dummy drivers from an empty folder: its log must be under $XDG_STATE_HOME/pellatine/, name no asset
 it could not load, and leave the start folder empty; a termination signal then ends it with 0. The same
 tree with a sprite and a jingle taken out must name exactly those two, so the check is seen to catch a
-missing asset. (The Debian package's games layout is checked by scripts/ci-package.)
+missing asset. A build configured with the games layout (games/, share/games/pellatine/, as the arm64
+build is) is checked in that layout. (The Debian package itself is checked by scripts/ci-package.)
 """
 
 import argparse
@@ -27,7 +28,12 @@ from game_checks import ASSET_FILES, MISSING_ASSET  # noqa: E402
 TAKEN_OUT = ["pshot.bmp", "kuria se_quorvelin_onepoint01.ogg"]
 
 
-def run_moved_game(prefix, scratch, name, limit=30.0):
+# The two layouts: (program folder, data folder) under the prefix.
+USUAL_LAYOUT = ("bin", os.path.join("share", "pellatine"))
+GAMES_LAYOUT = ("games", os.path.join("share", "games", "pellatine"))
+
+
+def run_moved_game(prefix, program_folder, scratch, name, limit=30.0):
     """Runs the moved game until its first frame, then ends it; returns (exit code, log lines, strays)."""
     empty = os.path.join(scratch, f"empty-{name}")
     state = os.path.join(scratch, f"state-{name}")
@@ -35,7 +41,7 @@ def run_moved_game(prefix, scratch, name, limit=30.0):
     log_file = os.path.join(state, "pellatine", "Log.txt")
     environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_STATE_HOME=state,
                        XDG_RUNTIME_DIR=scratch)
-    game = subprocess.Popen([os.path.join(prefix, "bin", "pellatine")], cwd=empty, env=environment,
+    game = subprocess.Popen([os.path.join(prefix, program_folder, "pellatine")], cwd=empty, env=environment,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         # Every asset is loaded, or found missing, before the first frame is shown.
@@ -75,12 +81,13 @@ def main():
         moved = os.path.join(scratch, "moved", "elsewhere")
         os.makedirs(os.path.dirname(moved))
         shutil.move(installed, moved)
-        vorlane = os.path.join(moved, "share", "pellatine", "Vorlane")
+        programs, data = GAMES_LAYOUT if os.path.isdir(os.path.join(moved, GAMES_LAYOUT[0])) else USUAL_LAYOUT
+        vorlane = os.path.join(moved, data, "Vorlane")
         present = [name for name in ASSET_FILES if os.path.isfile(os.path.join(vorlane, name))]
-        expect(len(present) == len(ASSET_FILES), f"all {len(ASSET_FILES)} asset files in share/pellatine/Vorlane",
+        expect(len(present) == len(ASSET_FILES), f"all {len(ASSET_FILES)} asset files in {data}/Vorlane",
                f"only {present}")
 
-        code, lines, strays = run_moved_game(moved, scratch, "whole")
+        code, lines, strays = run_moved_game(moved, programs, scratch, "whole")
         missing = [line for line in lines if MISSING_ASSET in line]
         expect(code == 0, "the moved game ends with 0 on SIGTERM", code)
         expect(any(":Pellatine starting" in line for line in lines),
@@ -91,7 +98,7 @@ def main():
 
         for name in TAKEN_OUT:
             os.remove(os.path.join(vorlane, name))
-        code, lines, strays = run_moved_game(moved, scratch, "short")
+        code, lines, strays = run_moved_game(moved, programs, scratch, "short")
         missing = [line for line in lines if MISSING_ASSET in line]
         named = [name for name in TAKEN_OUT
                  if any(os.path.join(vorlane, name) + " (missing)" in line for line in missing)]
