@@ -266,12 +266,12 @@ TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
                                                                 {"yes please", kNotUnderstood}}) {
     EXPECT_EQ(RecordingOffInEnvironment(value), off) << (value ? value : "unset");
   }
-  EXPECT_EQ(ShownEnvironmentValue("a\x1b[2Jb"), "'a\\x1B[2Jb'");
+  EXPECT_EQ(ShownEnvironmentValue("a\x1b[2Jb"), "'a\\x1b[2Jb'");
   EXPECT_FALSE(ChooseRecording(true, "0").record);
   EXPECT_EQ(ChooseRecording(false, "off").note, "");
   EXPECT_EQ(
       ChooseRecording(false, "\x1b").note,
-      "PELLATINE_NO_RECORD='\\x1B' is not a value that turns recording off (1, true, yes or on): recording this play");
+      "PELLATINE_NO_RECORD='\\x1b' is not a value that turns recording off (1, true, yes or on): recording this play");
   EXPECT_EQ(ShownEnvironmentValue(std::string(100, 'y').c_str()), "'" + std::string(40, 'y') + "...'");
 }
 

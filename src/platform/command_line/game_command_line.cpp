@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/log/shown_text.h"
 #include "platform/settings/settings_table.h"
 #include "platform/text/language.h"
 
@@ -148,25 +149,7 @@ std::optional<bool> RecordingOffInEnvironment(const char* value) {
   return std::nullopt;
 }
 
-std::string ShownEnvironmentValue(const char* value) {
-  constexpr std::size_t kMostShown = 40;
-  std::string shown = "'";
-  for (const char* c = value; c && *c; ++c) {
-    if (shown.size() > kMostShown) {
-      shown += "...";
-      break;
-    }
-    const auto byte = static_cast<unsigned char>(*c);
-    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
-      shown += *c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    }
-  }
-  return shown + "'";
-}
+std::string ShownEnvironmentValue(const char* value) { return "'" + ShownText(value ? value : "") + "'"; }
 
 RecordingChoice ChooseRecording(bool no_record_option, const char* environment_value) {
   const std::optional<bool> off = RecordingOffInEnvironment(environment_value);

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/log/shown_text.h"  // a recording's words in messages
 #include "platform/recording/key_runs.h"
 #include "platform/settings/settings.h"
 
@@ -92,10 +93,6 @@ std::optional<int> KeyFromName(std::string_view word);
 std::string RunLine(std::uint64_t ticks, const std::vector<int>& keys);
 std::string CheckpointLine(const Checkpoint& checkpoint);
 std::string AssetLine(const RecordedAsset& asset);
-
-// A word of a recording as a message may show it: printable ASCII, every
-// other byte as \xNN, and only its first 40 bytes (then "...").
-std::string ShownText(std::string_view word);
 
 // Eight lower-case hex digits.
 std::string Hex32(std::uint32_t value);

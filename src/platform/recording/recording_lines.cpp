@@ -12,21 +12,6 @@ std::string Hex32(std::uint32_t value) {
   return text;
 }
 
-std::string ShownText(std::string_view word) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string shown;
-  for (const char c : word.substr(0, 40)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      shown += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
-    }
-  }
-  if (word.size() > 40) shown += "...";
-  return shown;
-}
-
 std::string KeyName(int scan_code) {
   switch (scan_code) {
     case kKeyLeft:

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/input/player_actions.h"
+#include "platform/log/shown_text.h"
 #include "platform/settings/settings_table.h"
 
 namespace {
@@ -42,24 +43,8 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// A value as a log line shows it: printable ASCII as it is, other bytes as
-// \xNN, and no more than 40 characters of it.
-std::string Shown(std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string shown;
-  for (const char c : text.substr(0, 40)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
-    }
-  }
-  if (text.size() > 40) shown += "...";
-  return shown;
-}
+// A value as a log line shows it.
+std::string Shown(std::string_view text) { return ShownText(text); }
 
 // The text split into lines as SimpleIni splits them: at "\r\n", "\r" or
 // "\n"; a UTF-8 byte order mark at the start is no part of the first line.
