@@ -58,6 +58,7 @@ struct Platform {
   bool record = true;
   std::optional<Recording> replay;
   RecordingSession recording;
+  int exit_code = 0;
 };
 
 Platform& P() {
@@ -231,6 +232,8 @@ void ShutdownPlatform() {
     p.images.Clear();
     p.host->Close();
     p.recording.End();
+    // The exit code pellatine-replay gives a recording that differs.
+    if (p.recording.replay_differed()) p.exit_code = 3;
     LogLine("Pellatine shut down");
   }
   p.decode_launcher.reset();
@@ -241,6 +244,8 @@ void ShutdownPlatform() {
   CloseLog();
   p.lock.Release();
 }
+
+int ExitCode() { return P().exit_code; }
 
 void SetDrawTarget(int) {
   // The back screen is the only target the game draws to.

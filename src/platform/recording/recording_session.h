@@ -35,14 +35,19 @@ class RecordingSession {
   // After each tick, with the checksum of the game state it left.
   void EndTick(std::uint32_t state, const PixelBuffer& screen);
 
-  // Finishes the recording, or says how the playback went.
+  // Finishes the recording, or says how the playback went (in the log and
+  // on standard error).
   void End();
+
+  // Whether a recording played back differed from it at some checkpoint.
+  bool replay_differed() const { return replay_differed_; }
 
  private:
   std::unique_ptr<PlayRecorder> recorder_;
   std::optional<Recording> playback_;
   std::unique_ptr<CheckpointCheck> check_;
-  bool mismatch_logged_ = false;
+  std::optional<CheckpointMismatch> first_mismatch_;
+  bool replay_differed_ = false;
   std::size_t run_ = 0;
   std::uint64_t used_in_run_ = 0;
   std::uint64_t ticks_ = 0;
