@@ -9,11 +9,15 @@
 // once, each in its own folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/log_file.h"
@@ -42,6 +46,27 @@ std::string Edited(std::string text, const std::vector<Edit>& edits) {
     text.replace(at, std::string(edit.from).size(), edit.to);
   }
   return text;
+}
+
+// A folder to play `recording` from, with the game's assets and a lock
+// folder of its own.
+void PrepareFolder(const fs::path& folder, const std::string& recording) {
+  fs::create_directories(folder / "runtime");
+  fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  LinkOrCopyFolder(fs::path(PELLATINE_SOURCE_DIR) / "Vorlane", folder / "Vorlane");
+  std::ofstream(folder / "play.txt", std::ios::binary) << recording;
+}
+
+// The game playing back the folder's play.txt under SDL's dummy drivers.
+std::unique_ptr<ChildProgram> StartReplay(const fs::path& folder,
+                                          std::vector<std::pair<std::string, std::string>> environment) {
+  environment.insert(environment.end(), {{"SDL_VIDEODRIVER", "dummy"},
+                                         {"SDL_AUDIODRIVER", "dummy"},
+                                         {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
+                                         {"HOME", folder.string()}});
+  const ChildOptions options{{"--replay", "play.txt"}, environment,       false, folder,
+                             folder / "out.txt",       folder / "err.txt"};
+  return std::make_unique<ChildProgram>(PELLATINE_GAME_PATH, options);
 }
 
 TEST(WindowReplay, EndsWithTheCountsAndExitsWith3WhenACheckpointDiffers) {
@@ -75,7 +100,9 @@ TEST(WindowReplay, EndsWithTheCountsAndExitsWith3WhenACheckpointDiffers) {
        "checkpoint at tick 120: state recorded 198a82b0, replayed 19f6888a",
        "replay ended after 130 of 130 ticks: 3 of 4 checkpoints matched"},
       {"another seed with its own checkpoint",
-       {{"seed 3000000007", "seed 2147483647"}, {"state 198a82b0", "state 19f6888a"}, {"screen f9f21018", "screen 5b5cf204"}},
+       {{"seed 3000000007", "seed 2147483647"},
+        {"state 198a82b0", "state 19f6888a"},
+        {"screen f9f21018", "screen 5b5cf204"}},
        0,
        "",
        "replay ended after 130 of 130 ticks: 4 of 4 checkpoints matched"},
@@ -86,20 +113,8 @@ TEST(WindowReplay, EndsWithTheCountsAndExitsWith3WhenACheckpointDiffers) {
   std::vector<std::unique_ptr<ChildProgram>> games;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const fs::path folder = scratch / std::to_string(i);
-    fs::create_directories(folder / "runtime");
-    fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    LinkOrCopyFolder(fs::path(PELLATINE_SOURCE_DIR) / "Vorlane", folder / "Vorlane");
-    std::ofstream(folder / "play.txt", std::ios::binary) << Edited(original, cases[i].edits);
-    ChildOptions options{{"--replay", "play.txt"},
-                         {{"SDL_VIDEODRIVER", "dummy"},
-                          {"SDL_AUDIODRIVER", "dummy"},
-                          {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
-                          {"HOME", folder.string()}},
-                         false,
-                         folder,
-                         folder / "out.txt",
-                         folder / "err.txt"};
-    games.push_back(std::make_unique<ChildProgram>(PELLATINE_GAME_PATH, options));
+    PrepareFolder(folder, Edited(original, cases[i].edits));
+    games.push_back(StartReplay(folder, {}));
   }
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -124,6 +139,51 @@ TEST(WindowReplay, EndsWithTheCountsAndExitsWith3WhenACheckpointDiffers) {
   games.clear();
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
+}
+
+// Every tick draws on a cleared back screen and flips twice (the scene's
+// flip and the loop's): the first shows the frame, the second, with nothing
+// drawn since, is not shown again; so a still title, a battle and the end
+// scene each show one frame a tick. The tick that resets the round only
+// clears and flips once: its black frame is shown too.
+TEST(WindowReplay, ShowsEachTicksFrameOnceAndAFrameChangedOnlyByClearing) {
+  std::string recording = ReadFile(kRecording);
+  recording.erase(recording.find("1 space\n"));
+  recording.replace(recording.find("seed 3000000007"), 15, "seed 7");
+  // The title stands still for 10 ticks, a battle lost at tick 127, Enter
+  // at tick 162, the round reset at tick 163, then the title again.
+  recording += "10\n1 space\n10\n110 space\n30\n1 enter\n20\nend 182\n";
+  constexpr std::size_t kResetTick = 163;
+  const fs::path folder = MakeUniqueTempFolder("pellatine-window-presents-test-");
+  PrepareFolder(folder, recording);
+  const auto game = StartReplay(folder, {{"PELLATINE_LOG_PRESENTS", "1"}});
+  EXPECT_EQ(game->WaitFor(60000ms), 0) << ReadFile(folder / "err.txt");
+
+  // The frames shown after each reading of the keys, as their band digests.
+  std::vector<std::vector<std::vector<std::string>>> ticks;
+  for (const std::string& line : Lines(ReadFile(folder / "Log.txt"))) {
+    const std::string text = line.substr(line.find(':') + 1);
+    std::istringstream words(text);
+    std::string kind, stamp;
+    words >> kind >> stamp;
+    if (kind == "read") ticks.emplace_back();
+    if (kind != "present" || ticks.empty()) continue;
+    ticks.back().emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  // A last reading finds the recording at its end and ends the game.
+  ASSERT_EQ(ticks.size(), 183u);
+  for (std::size_t tick = 1; tick <= 182; ++tick) {
+    EXPECT_EQ(ticks[tick - 1].size(), 1u) << "frames shown at tick " << tick;
+  }
+  ASSERT_EQ(ticks[kResetTick - 1].size(), 1u);
+  const std::vector<std::string>& reset = ticks[kResetTick - 1][0];
+  EXPECT_EQ(reset.size(), 30u) << "a digest per 16 rows";
+  EXPECT_TRUE(std::all_of(reset.begin(), reset.end(), [&](const std::string& band) { return band == reset[0]; }))
+      << "the reset tick shows a black screen";
+  ASSERT_EQ(ticks[kResetTick - 2].size(), 1u);
+  EXPECT_NE(ticks[kResetTick - 2][0], reset);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 }  // namespace
