@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -145,6 +148,11 @@ TEST_F(PlayRecorderTest, AFailedWriteEndsTheRecordingWithOneLogLine) {
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("recording stopped", first + 1), std::string::npos) << log;
   EXPECT_NE(log.find("the game plays on"), std::string::npos) << log;
+  // What failed, where, and the system's reason, in one line.
+  EXPECT_NE(log.find("recording stopped after tick 0: writing /dev/full failed (" + std::string(std::strerror(ENOSPC)) +
+                     "); the game plays on"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(PlayRecorderTest, TheFolderKeepsTheLast20PlaysWithin20MegabytesOldestGoingFirst) {
@@ -170,6 +178,45 @@ TEST_F(PlayRecorderTest, TheFolderKeepsTheLast20PlaysWithin20MegabytesOldestGoin
   EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000023.txt"));
   EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000024.txt"));
   EXPECT_TRUE(fs::exists(current));
+}
+
+// The budget is in bytes of the earlier plays: exactly 20 MB of them stay,
+// one byte more and the oldest goes. (Sparse files: nothing is written.)
+TEST_F(PlayRecorderTest, TheBudgetKeepsExactly20MegabytesAndPrunesOneByteMore) {
+  const struct {
+    std::uintmax_t last_size;
+    bool oldest_kept;
+  } cases[] = {{10u * 1024 * 1024, true}, {10u * 1024 * 1024 + 1, false}};
+  for (const auto& c : cases) {
+    const fs::path oldest = folder_ / "play-20260101-000001.txt";
+    const fs::path last = folder_ / "play-20260101-000002.txt";
+    const fs::path current = folder_ / "play-20260101-000003.txt";
+    for (const fs::path& path : {oldest, last, current}) std::ofstream(path) << "";
+    fs::resize_file(oldest, 10u * 1024 * 1024);
+    fs::resize_file(last, c.last_size);
+    PruneRecordings(folder_, current);
+    EXPECT_EQ(fs::exists(oldest), c.oldest_kept) << c.last_size;
+    EXPECT_TRUE(fs::exists(last)) << c.last_size;
+    EXPECT_TRUE(fs::exists(current)) << c.last_size;
+  }
+}
+
+// The name holds the start's every field in its own place, so plays a
+// minute, an hour or a day apart never share one.
+TEST_F(PlayRecorderTest, TheNameIsTheStartsDateAndTimeFieldByField) {
+  std::tm started{};
+  started.tm_year = 2027 - 1900;
+  started.tm_mon = 2;  // March
+  started.tm_mday = 4;
+  started.tm_hour = 5;
+  started.tm_min = 6;
+  started.tm_sec = 7;
+  fs::path made;
+  std::string why;
+  std::FILE* file = CreateRecordingFile(folder_, started, made, why);
+  ASSERT_TRUE(file) << why;
+  std::fclose(file);
+  EXPECT_EQ(made.filename(), "play-20270304-050607.txt");
 }
 
 TEST_F(PlayRecorderTest, TwoPlaysInOneSecondGetTwoFiles) {
