@@ -21,6 +21,7 @@
 #include "platform/drawing/screen_checksum.h"
 #include "platform/log/log.h"
 #include "platform/platform.h"
+#include "platform/recording/asset_digest.h"
 #include "platform/recording/recording.h"
 #include "platform/recording/recording_files.h"
 #include "support/portable.h"
@@ -178,6 +179,60 @@ TEST_F(PlayRecorderTest, TheFolderKeepsTheLast20PlaysWithin20MegabytesOldestGoin
   EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000023.txt"));
   EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000024.txt"));
   EXPECT_TRUE(fs::exists(current));
+}
+
+// The seed is written as the clock gave it, on either side of 2^31, and
+// reads back the same.
+TEST_F(PlayRecorderTest, EverySeedIsWrittenWholeAndReadsBack) {
+  for (const std::uint32_t seed : {0u, 2147483647u, 2147483648u, 4294967295u}) {
+    const fs::path path = folder_ / ("seed-" + std::to_string(seed) + ".txt");
+    PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", seed, "T"}, now_);
+    Feed(recorder, std::vector<std::vector<int>>(3, std::vector<int>{}));
+    recorder.Finish();
+    EXPECT_NE(ReadFile(path).find("\nseed " + std::to_string(seed) + "\n"), std::string::npos) << ReadFile(path);
+    const auto recording = ReadRecording(path);
+    ASSERT_TRUE(recording) << seed;
+    EXPECT_EQ(recording->seed, seed);
+  }
+}
+
+// An asset here is the one recorded only if its size and its checksum both
+// match; each difference is named with both sides.
+TEST_F(PlayRecorderTest, AnAssetDiffersUnlessItsSizeAndChecksumBothMatch) {
+  std::ofstream(folder_ / "here.bmp", std::ios::binary) << "BM12";
+  const RecordedAsset here = DigestAsset("Vorlane\\here.bmp", folder_ / "here.bmp");
+  ASSERT_TRUE(here.found);
+  ASSERT_EQ(here.size, 4u);
+  const std::string hex = Hex32(here.crc32);
+  const std::string other = Hex32(here.crc32 ^ 1u);
+  const struct {
+    const char* name;
+    RecordedAsset recorded;
+    fs::path host_path;
+    std::string difference;  // empty: none
+  } cases[] = {
+      {"the same", here, folder_ / "here.bmp", ""},
+      {"same size, other checksum",
+       {here.path, true, 4, here.crc32 ^ 1u},
+       folder_ / "here.bmp",
+       "recorded 4 bytes, CRC-32 " + other + ", here 4 bytes, CRC-32 " + hex},
+      {"other size, same checksum",
+       {here.path, true, 5, here.crc32},
+       folder_ / "here.bmp",
+       "recorded 5 bytes, CRC-32 " + hex + ", here 4 bytes, CRC-32 " + hex},
+      {"gone since", here, folder_ / "gone.bmp", "recorded 4 bytes, CRC-32 " + hex + ", here missing"},
+      {"new since", {here.path, false, 0, 0}, folder_ / "here.bmp", "recorded missing, here 4 bytes"},
+      {"missing then and now", {here.path, false, 0, 0}, folder_ / "gone.bmp", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string said = AssetDifference(c.recorded, c.host_path);
+    if (c.difference.empty()) {
+      EXPECT_EQ(said, "") << c.name;
+    } else {
+      EXPECT_NE(said.find("asset 'Vorlane\\here.bmp' differs from the recording's: " + c.difference), std::string::npos)
+          << c.name << ": " << said;
+    }
+  }
 }
 
 // The budget is in bytes of the earlier plays: exactly 20 MB of them stay,

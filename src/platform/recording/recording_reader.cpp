@@ -242,7 +242,8 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
         whole = true;
         break;
       }
-      if (line.size() < kMaxRecordingLine) {
+      // One byte over the bound is kept: it may be the CR of a CR LF.
+      if (line.size() <= kMaxRecordingLine) {
         line += static_cast<char>(c);
       } else {
         too_long = true;
@@ -250,7 +251,8 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
     }
     if (line.empty() && !whole) break;  // the end of the file
     ++number;
-    if (too_long) {
+    if (whole && !line.empty() && line.back() == '\r') line.pop_back();  // the bound is on what the line says
+    if (too_long || line.size() > kMaxRecordingLine) {
       error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxRecordingLine) + " bytes";
       return std::nullopt;
     }
@@ -261,7 +263,6 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
       break;
     }
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // saved by an editor
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (const std::string why = reader.Read(line); !why.empty()) {
       error = "line " + std::to_string(number) + ": " + why;
       return std::nullopt;
