@@ -10,10 +10,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/input/controllers.h"
 #include "platform/window/screen_fit.h"
@@ -230,6 +233,47 @@ TEST_F(ScreenshotTest, FolderFollowsThePlayersPicturesFolder) {
   EXPECT_EQ(ScreenshotFolder(), fs::path("/srv/pictures") / "Pellatine");
 
   for (int i = 0; i < 3; ++i) restore(names[i], had[i] ? saved[i].c_str() : nullptr);
+}
+
+// A screenshot is named by the player's local time, in a zone far either
+// side of UTC: the name is the one for the local time just before or just
+// after taking it.
+TEST_F(ScreenshotTest, NamedByThePlayersLocalTime) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the zone is set through TZ here, which Windows reads its own way";
+#endif
+  const std::optional<std::string> had_tz = GetEnv("TZ");
+  const std::optional<std::string> had_pictures = GetEnv("XDG_PICTURES_DIR");
+  const auto local_name = [](std::time_t at) { return ScreenshotName(*std::localtime(&at), 1); };
+  for (const char* zone : {"PLT-14", "PLT+12"}) {
+    SetEnv("TZ", zone);
+    tzset();
+    const fs::path pictures = folder_ / zone;
+    SetEnv("XDG_PICTURES_DIR", pictures.string());
+    const std::time_t before = std::time(nullptr);
+    {
+      ScreenshotTaker taker;
+      taker.Take(PixelBuffer(640, 480, PackRgb(1, 2, 3)));
+    }  // written once the taker goes
+    const std::time_t after = std::time(nullptr);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(pictures / "Pellatine"))
+      names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u) << zone;
+    EXPECT_TRUE(names[0] == local_name(before) || names[0] == local_name(after))
+        << zone << ": " << names[0] << ", local time " << local_name(before);
+  }
+  if (had_tz) {
+    SetEnv("TZ", *had_tz);
+  } else {
+    UnsetEnv("TZ");
+  }
+  tzset();
+  if (had_pictures) {
+    SetEnv("XDG_PICTURES_DIR", *had_pictures);
+  } else {
+    UnsetEnv("XDG_PICTURES_DIR");
+  }
 }
 
 }  // namespace
