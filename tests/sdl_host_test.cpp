@@ -12,6 +12,7 @@
 #include "platform/drawing/pixel_buffer.h"
 #include "platform/host.h"
 #include "platform/input/controllers.h"
+#include "platform/window/held_wait.h"
 #include "support/portable.h"
 
 namespace {
@@ -285,6 +286,19 @@ TEST_F(SdlHostTest, ShowsAFrameWhenItChangedOrTheWindowNeedsDrawing) {
     host_->Present(blue, c.changed);
     EXPECT_EQ(ShownInWindow(), c.shown ? "0 0 255" : "255 0 0") << c.name;
   }
+}
+
+// A held game sleeps until its next event only on X11, whose wait returns
+// for every event; on Windows (whose wait misses sent messages such as a
+// focus change) and everywhere else it looks again every 100 ms.
+TEST(HeldWait, AsleepUntilTheNextEventOnlyOnX11) {
+  const struct {
+    const char* driver;
+    int milliseconds;
+  } cases[] = {{"x11", -1},    {"windows", 100}, {"wayland", 100},    {"dummy", 100},
+               {"cocoa", 100}, {"KMSDRM", 100},  {"emscripten", 100}, {nullptr, 100}};
+  for (const auto& c : cases)
+    EXPECT_EQ(HeldWaitMilliseconds(c.driver), c.milliseconds) << (c.driver ? c.driver : "none");
 }
 
 }  // namespace
