@@ -203,35 +203,46 @@ TEST_F(PlayRecorderTest, AnAssetDiffersUnlessItsSizeAndChecksumBothMatch) {
   const RecordedAsset here = DigestAsset("Vorlane\\here.bmp", folder_ / "here.bmp");
   ASSERT_TRUE(here.found);
   ASSERT_EQ(here.size, 4u);
-  const std::string hex = Hex32(here.crc32);
-  const std::string other = Hex32(here.crc32 ^ 1u);
+  const auto recorded = [&](bool found, std::uint64_t size, std::uint32_t crc32) {
+    RecordedAsset asset = here;
+    asset.found = found;
+    asset.size = size;
+    asset.crc32 = crc32;
+    return asset;
+  };
+  // One side of a difference as it is named.
+  const auto side = [](std::uint64_t size, std::uint32_t crc32) {
+    std::string text = std::to_string(size);
+    text += " bytes, CRC-32 ";
+    text += Hex32(crc32);
+    return text;
+  };
+  const std::uint32_t crc = here.crc32;
   const struct {
     const char* name;
     RecordedAsset recorded;
-    fs::path host_path;
-    std::string difference;  // empty: none
+    const char* file;
+    std::string recorded_side;  // empty: no difference
+    std::string here_side;
   } cases[] = {
-      {"the same", here, folder_ / "here.bmp", ""},
-      {"same size, other checksum",
-       {here.path, true, 4, here.crc32 ^ 1u},
-       folder_ / "here.bmp",
-       "recorded 4 bytes, CRC-32 " + other + ", here 4 bytes, CRC-32 " + hex},
-      {"other size, same checksum",
-       {here.path, true, 5, here.crc32},
-       folder_ / "here.bmp",
-       "recorded 5 bytes, CRC-32 " + hex + ", here 4 bytes, CRC-32 " + hex},
-      {"gone since", here, folder_ / "gone.bmp", "recorded 4 bytes, CRC-32 " + hex + ", here missing"},
-      {"new since", {here.path, false, 0, 0}, folder_ / "here.bmp", "recorded missing, here 4 bytes"},
-      {"missing then and now", {here.path, false, 0, 0}, folder_ / "gone.bmp", ""},
+      {"the same", here, "here.bmp", "", ""},
+      {"same size, other checksum", recorded(true, 4, crc ^ 1u), "here.bmp", side(4, crc ^ 1u), side(4, crc)},
+      {"other size, same checksum", recorded(true, 5, crc), "here.bmp", side(5, crc), side(4, crc)},
+      {"gone since", here, "gone.bmp", side(4, crc), "missing"},
+      {"new since", recorded(false, 0, 0), "here.bmp", "missing", side(4, crc)},
+      {"missing then and now", recorded(false, 0, 0), "gone.bmp", "", ""},
   };
   for (const auto& c : cases) {
-    const std::string said = AssetDifference(c.recorded, c.host_path);
-    if (c.difference.empty()) {
+    const std::string said = AssetDifference(c.recorded, folder_ / c.file);
+    if (c.recorded_side.empty()) {
       EXPECT_EQ(said, "") << c.name;
-    } else {
-      EXPECT_NE(said.find("asset 'Vorlane\\here.bmp' differs from the recording's: " + c.difference), std::string::npos)
-          << c.name << ": " << said;
+      continue;
     }
+    std::string expected = "asset 'Vorlane\\here.bmp' differs from the recording's: recorded ";
+    expected += c.recorded_side;
+    expected += ", here ";
+    expected += c.here_side;
+    EXPECT_EQ(said, expected) << c.name;
   }
 }
 
