@@ -18,6 +18,9 @@ import { cpus, loadavg, tmpdir } from "node:os";
 import { flipCounts, openGamePage, sleep } from "./page_session.mjs";
 
 const [buildFolder, titleFramePath, assetsFolder, nativeReplay] = process.argv.slice(2);
+// Far from UTC, for this program and the browser it starts, so a name made
+// from the clock's UTC fields differs from one made from the local time.
+process.env.TZ = "Etc/GMT-14";
 const WIDTH = 640, HEIGHT = 480;
 const HUD_LEFT_BOX = [0, 0, 100, 16];
 const PLAYER_ROW = 400, PLAYER_STEP = 14;
@@ -209,12 +212,23 @@ try {
 
   // F12, still on the title: the frame as the browser's own download, a PNG
   // named as a desktop screenshot is, pixel for pixel the title.
+  // Its name is the player's local time (the browser runs fourteen hours
+  // east of UTC here: see TZ above), taken just before or just after.
+  const shotName = (at) => {
+    const two = (n) => String(n).padStart(2, "0");
+    return `Pellatine ${at.getFullYear()}-${two(at.getMonth() + 1)}-${two(at.getDate())} ` +
+      `${two(at.getHours())}-${two(at.getMinutes())}-${two(at.getSeconds())}.png`;
+  };
+  const pressedAt = new Date();
   const screenshot = await Promise.all([page.waitForEvent("download", { timeout: 5000 }), page.keyboard.press("F12")])
     .then(([found]) => found, () => null);
+  const savedAt = new Date();
   const downloadName = screenshot ? screenshot.suggestedFilename() : null;
   const downloadOff = screenshot ? differing(readOurPng(await screenshot.path()), expected) : -1;
-  check("screenshot", /^Pellatine \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/.test(downloadName) && downloadOff === 0,
-        `F12 downloaded ${JSON.stringify(downloadName)}; ${downloadOff} pixels differ from the native first title frame`);
+  const localNames = [shotName(pressedAt), shotName(new Date(pressedAt.getTime() + 1000)), shotName(savedAt)];
+  check("screenshot", localNames.includes(downloadName) && downloadOff === 0,
+        `F12 downloaded ${JSON.stringify(downloadName)} (local time ${localNames[0]}); ${downloadOff} pixels ` +
+        `differ from the native first title frame`);
 
   // 3: Space starts the battle.
   await page.keyboard.down("Space");
