@@ -83,7 +83,7 @@ TEST_F(InstanceLockTest, AnUnsoundRuntimeFolderIsPassedOverForAPrivateFolder) {
     std::function<std::string(const InstanceLockTest&)> runtime_folder;
     const char* note;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"unset", [](const InstanceLockTest&) { return std::string(); }, "not set"},
       {"stale (missing)", [](const InstanceLockTest& t) { return (t.scratch_.path() / "gone").string(); },
        "No such file"},
@@ -102,7 +102,27 @@ TEST_F(InstanceLockTest, AnUnsoundRuntimeFolderIsPassedOverForAPrivateFolder) {
        "not a real folder"},
       {"writable by others", [](const InstanceLockTest& t) { return t.Folder("open", fs::perms::all).string(); },
        "other users may write"},
+      {"writable by its group alone",
+       [](const InstanceLockTest& t) {
+         return t.Folder("group", fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec).string();
+       },
+       "other users may write"},
+      {"writable by the world alone",
+       [](const InstanceLockTest& t) {
+         return t.Folder("world", fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec).string();
+       },
+       "other users may write"},
   };
+  // Only root can give a folder to another user.
+  if (geteuid() == 0) {
+    cases.push_back({"another user's",
+                     [](const InstanceLockTest& t) {
+                       const fs::path folder = t.Folder("theirs");
+                       EXPECT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+                       return folder.string();
+                     },
+                     "belongs to another user"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path temp = Folder(std::string("tmp-") + c.what);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -121,6 +123,49 @@ TEST(IsolatedDecodeWindowsTest, TheRealDecoderGivesTheSoundAndADeadlineOrCancelS
   // Not a sound at all: the child says so.
   const std::vector<std::uint8_t> noise(5000, 0x5A);
   EXPECT_EQ(DecodeIsolated({.file = noise, .format = kDevice}, pcm), DecodeStatus::kCorrupt);
+}
+
+// A child that hangs past its deadline is ended at the deadline: the decode
+// gives up then, not after the parent's last wait for it, and no process of
+// it is left once it has.
+TEST(IsolatedDecodeWindowsTest, AChildPastItsDeadlineIsEndedThen) {
+  const fs::path folder = MakeUniqueTempFolder("pellatine-decode-deadline-");
+  const fs::path pid_file = folder / "child.pid";
+  SetEnv("PELLATINE_TEST_PID_FILE", pid_file.string());
+  const std::vector<std::uint8_t> file = ReadBytes(kTone);
+  constexpr int kDeadline = 1000;
+  std::vector<std::uint8_t> pcm;
+  const auto started = std::chrono::steady_clock::now();
+  auto decoding = std::async(std::launch::async, [&] {
+    return DecodeIsolated({.file = file,
+                           .format = kDevice,
+                           .limits = {.max_milliseconds = kDeadline},
+                           .decode =
+                               [](std::span<const std::uint8_t>, const DeviceFormat&, PcmSink&) {
+                                 NoteProcessId();
+                                 for (;;) Sleep(INFINITE);
+                                 return DecodeStatus::kOk;
+                               }},
+                          pcm);
+  });
+  // The child, opened while it hangs.
+  HANDLE child = nullptr;
+  for (int waited = 0; waited < 1000 && child == nullptr; ++waited) {
+    DWORD id = 0;
+    if (std::ifstream written(pid_file); written >> id) child = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (child == nullptr) Sleep(5);
+  }
+  const DecodeStatus status = decoding.get();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  EXPECT_EQ(status, DecodeStatus::kTimedOut) << DescribeDecodeStatus(status);
+  // The parent waits up to 5 s for a child it has not ended.
+  EXPECT_LT(took.count(), kDeadline + 3000) << "the decode gave up " << took.count() << " ms after it began";
+  ASSERT_NE(child, nullptr) << "the hanging stand-in never ran";
+  EXPECT_EQ(WaitForSingleObject(child, 0), WAIT_OBJECT_0) << "the child outlived its decode";
+  CloseHandle(child);
+  UnsetEnv("PELLATINE_TEST_PID_FILE");
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

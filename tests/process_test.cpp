@@ -146,4 +146,37 @@ TEST_F(ProcessTest, TheLogSaysWhetherThisPlayIsRecorded) {
   }
 }
 
+// Recording is switched off by --no-record, by PELLATINE_NO_RECORD, or by
+// both; with neither, a play leaves its recording.
+TEST(RecordingSwitch, OffByTheOptionOrTheEnvironmentOrBoth) {
+  const ScratchDirectory scratch;
+  const struct {
+    bool option;
+    bool environment;
+    bool recorded;
+  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+  for (const auto& c : cases) {
+    const std::string name =
+        std::string("option ") + (c.option ? "on" : "off") + ", environment " + (c.environment ? "on" : "off");
+    std::filesystem::remove_all("Recordings");
+    std::filesystem::remove("Log.txt");
+    std::vector<std::string> arguments = {PELLATINE_GAME_PATH};
+    if (c.option) arguments.push_back("--no-record");
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + scratch.path().string(), "SDL_AUDIODRIVER=dummy",
+                                            "SDL_VIDEODRIVER=dummy", "PATH=/usr/bin:/bin"};
+    if (c.environment) environment.push_back("PELLATINE_NO_RECORD=1");
+    PosixChild game(arguments, environment);
+    ASSERT_TRUE(LogShows("First frame shown", 10000ms)) << name << ": " << ReadFile("Log.txt");
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitFor(3000ms), 0) << name;
+    std::size_t made = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("Recordings", error), end; !error && it != end; it.increment(error))
+      ++made;
+    EXPECT_EQ(made, c.recorded ? 1u : 0u) << name;
+    EXPECT_EQ(ReadFile("Log.txt").find("recording this play to") != std::string::npos, c.recorded)
+        << name << ": " << ReadFile("Log.txt");
+  }
+}
+
 }  // namespace

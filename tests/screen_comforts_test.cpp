@@ -12,13 +12,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/input/controllers.h"
 #include "platform/log/log.h"
@@ -291,6 +295,55 @@ TEST_F(ScreenshotTest, FolderFollowsThePlayersPicturesFolder) {
   EXPECT_EQ(ScreenshotFolder(), fs::path("/srv/pictures") / "Pellatine");
 
   for (int i = 0; i < 3; ++i) restore(names[i], had[i] ? saved[i].c_str() : nullptr);
+}
+
+// A screenshot is named by the player's local time, in a zone far either
+// side of UTC: the name is the one for the local time just before or just
+// after taking it. (Linux's pictures folder is moved here; Windows' is the
+// user's Pictures, where the screenshot is removed again.)
+TEST_F(ScreenshotTest, NamedByThePlayersLocalTime) {
+  const std::optional<std::string> had_tz = GetEnv("TZ");
+  const std::optional<std::string> had_pictures = GetEnv("XDG_PICTURES_DIR");
+  SetEnv("XDG_PICTURES_DIR", folder_.string());
+  const fs::path shots = ScreenshotFolder();
+  const auto listing = [&] {
+    std::set<fs::path> names;
+    std::error_code error;
+    for (fs::directory_iterator it(shots, error), end; !error && it != end; it.increment(error))
+      names.insert(it->path().filename());
+    return names;
+  };
+  const auto local_name = [](std::time_t at) { return ScreenshotName(*std::localtime(&at), 1); };
+  for (const char* zone : {"PLT-14", "PLT+12"}) {
+    SetEnv("TZ", zone);
+    tzset();
+    const std::set<fs::path> before_names = listing();
+    const std::time_t before = std::time(nullptr);
+    {
+      ScreenshotTaker taker;
+      taker.Take(PixelBuffer(640, 480, PackRgb(1, 2, 3)));
+    }  // written once the taker goes
+    const std::time_t after = std::time(nullptr);
+    std::vector<std::string> made;
+    for (const fs::path& name : listing())
+      if (!before_names.contains(name)) made.push_back(name.string());
+    ASSERT_EQ(made.size(), 1u) << zone << " in " << shots;
+    EXPECT_TRUE(made[0] == local_name(before) || made[0] == local_name(after))
+        << zone << ": " << made[0] << ", local time " << local_name(before);
+    std::error_code ignored;
+    fs::remove(shots / made[0], ignored);
+  }
+  if (had_tz) {
+    SetEnv("TZ", *had_tz);
+  } else {
+    UnsetEnv("TZ");
+  }
+  tzset();
+  if (had_pictures) {
+    SetEnv("XDG_PICTURES_DIR", *had_pictures);
+  } else {
+    UnsetEnv("XDG_PICTURES_DIR");
+  }
 }
 
 }  // namespace

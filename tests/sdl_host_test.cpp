@@ -5,13 +5,17 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/drawing/back_screen.h"
+#include "platform/drawing/pixel_buffer.h"
 #include "platform/host.h"
 #include "platform/input/controllers.h"
 #include "platform/settings/settings.h"
+#include "platform/window/held_wait.h"
 #include "support/portable.h"
 
 namespace {
@@ -275,6 +279,72 @@ TEST_F(SdlHostTest, TheVolumeKeysStepTheVolumeAndMuteTogglesIt) {
   EXPECT_EQ(CurrentSettings().volume, 70);
   EXPECT_FALSE(CurrentSettings().mute);
   ChangeSettings([](Settings& settings) { settings = Settings{}; });
+}
+
+// The colour of the window surface's top-left pixel, what was last shown,
+// as "red green blue".
+std::string ShownInWindow() {
+  // The host's window is the newest one SDL knows.
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 10000; ++id) {
+    if (SDL_Window* found = SDL_GetWindowFromID(id)) window = found;
+  }
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface) return "no window surface";
+  SDL_LockSurface(surface);
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, surface->pixels, surface->format->BytesPerPixel);
+  SDL_UnlockSurface(surface);
+  Uint8 red = 0, green = 0, blue = 0;
+  SDL_GetRGB(pixel, surface->format, &red, &green, &blue);
+  return std::to_string(red) + ' ' + std::to_string(green) + ' ' + std::to_string(blue);
+}
+
+// A flip with nothing drawn since the last is not shown again; one with a
+// change is; and a window exposed, resized, shown or restored is drawn
+// again at the next flip, changed or not.
+TEST_F(SdlHostTest, ShowsAFrameWhenItChangedOrTheWindowNeedsDrawing) {
+  const PixelBuffer red(640, 480, PackRgb(255, 0, 0));
+  const PixelBuffer blue(640, 480, PackRgb(0, 0, 255));
+  const struct {
+    const char* name;
+    SDL_WindowEventID event;  // SDL_WINDOWEVENT_NONE: none
+    bool changed;
+    bool shown;
+  } cases[] = {
+      {"nothing drawn since", SDL_WINDOWEVENT_NONE, false, false},
+      {"drawn since", SDL_WINDOWEVENT_NONE, true, true},
+      {"exposed", SDL_WINDOWEVENT_EXPOSED, false, true},
+      {"resized", SDL_WINDOWEVENT_SIZE_CHANGED, false, true},
+      {"shown", SDL_WINDOWEVENT_SHOWN, false, true},
+      {"restored", SDL_WINDOWEVENT_RESTORED, false, true},
+      {"moved", SDL_WINDOWEVENT_MOVED, false, false},
+  };
+  ASSERT_TRUE(Pump());
+  for (const auto& c : cases) {
+    // Red on show first, with nothing left owed to the window.
+    host_->Present(red, true);
+    host_->Present(red, false);
+    ASSERT_EQ(ShownInWindow(), "255 0 0") << c.name;
+    if (c.event != SDL_WINDOWEVENT_NONE) PushWindowEvent(c.event);
+    ASSERT_TRUE(Pump());
+    // The back screen is blue now; `changed` says whether it was drawn.
+    host_->Present(blue, c.changed);
+    EXPECT_EQ(ShownInWindow(), c.shown ? "0 0 255" : "255 0 0") << c.name;
+  }
+}
+
+// A held game sleeps until its next event only on X11, whose wait returns
+// for every event; on Windows (whose wait misses sent messages such as a
+// focus change) and everywhere else it looks again every 100 ms.
+TEST(HeldWait, AsleepUntilTheNextEventOnlyOnX11) {
+  const struct {
+    const char* driver;
+    int milliseconds;
+  } cases[] = {{"x11", -1},    {"windows", 100}, {"wayland", 100},    {"dummy", 100},
+               {"cocoa", 100}, {"KMSDRM", 100},  {"emscripten", 100}, {nullptr, 100}};
+  for (const auto& c : cases)
+    EXPECT_EQ(HeldWaitMilliseconds(c.driver), c.milliseconds) << (c.driver ? c.driver : "none");
 }
 
 }  // namespace

@@ -60,5 +60,5 @@ bool RunTick() {
 int RunGame() {
   StartUp();
   RunTicks(RunTick, ShutdownPlatform);
-  return 0;
+  return ExitCode();
 }

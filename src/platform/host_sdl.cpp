@@ -22,6 +22,7 @@
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/held_wait.h"
 #include "platform/window/own_download.h"
 #include "platform/window/player_choices.h"
 #include "platform/window/present_log.h"
@@ -263,11 +264,6 @@ class SdlHost final : public Host {
     }
   }
 
-  static bool WaitsForEveryEvent() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "x11") == 0;
-  }
-
   // The player's own keys (see player_keys.h): the game never sees them.
   void DoPlayerAction(PlayerAction action) {
     switch (action) {
@@ -294,13 +290,9 @@ class SdlHost final : public Host {
   void WhileInactive(const HoldHooks& hold) {
     StartHold(hold);
     SDL_Event event;
-    // Asleep until an event comes: a request to end wakes it too (see
-    // termination_). Only where the driver's wait is known to return for
-    // every event, X11's (all of them come over the display connection).
-    // Windows' returns for posted messages alone, so a focus or activation
-    // change (sent, not posted) could sit unseen: there, and elsewhere, it
-    // looks again every 100 ms.
-    const int wait_ms = WaitsForEveryEvent() ? -1 : 100;
+    // Asleep until an event comes (a request to end wakes it too: see
+    // termination_), or looking again now and then (see held_wait.h).
+    const int wait_ms = HeldWaitMilliseconds(SDL_GetCurrentVideoDriver());
     termination_.BeforeSleeping();
     while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
       // The volume shown while paused goes after its moment.

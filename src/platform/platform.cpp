@@ -66,6 +66,7 @@ struct Platform {
   OneRunSettings one_run;
   RecordingSession recording;
   TextLanguage language = TextLanguage::kJapanese;  // fixed at start-up: a recording names it
+  int exit_code = 0;
 };
 
 Platform& P() {
@@ -251,6 +252,8 @@ void ShutdownPlatform() {
     p.images.Clear();
     p.host->Close();
     p.recording.End();
+    // The exit code pellatine-replay gives a recording that differs.
+    if (p.recording.replay_differed()) p.exit_code = 3;
     LogLine("Pellatine shut down");
   }
   p.decode_launcher.reset();
@@ -261,6 +264,8 @@ void ShutdownPlatform() {
   CloseLog();
   p.lock.Release();
 }
+
+int ExitCode() { return P().exit_code; }
 
 void SetDrawTarget(int) {
   // The back screen is the only target the game draws to.

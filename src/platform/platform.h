@@ -31,6 +31,10 @@ int InitPlatform();
 // Shuts everything down: window, audio, images, the instance lock.
 void ShutdownPlatform();
 
+// The exit code the game ends with once shut down: 0, or 3 (as
+// pellatine-replay) when a recording played back differed from it.
+int ExitCode();
+
 // Runs `tick` until it returns false, then `after_last`. On the desktop a
 // plain loop, whose flips wait for the 60 Hz clock. In the browser, whose
 // only thread must never block, each tick from a timer set for when it is

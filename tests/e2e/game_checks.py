@@ -293,6 +293,9 @@ def wait_holding(run, seconds, line="window inactive: holding the game"):
     return holding(run, line)
 
 
+HELD_AUDIO_BYTES = 4 * 512 * 4
+
+
 def hold_still(check, run, label, seconds, screenshots, sprite=None,
                holding_line="window inactive: holding the game"):
     """Measures one stretch of inactivity: no flips lines, silent audio, (optionally) an unchanged screen."""
@@ -313,6 +316,10 @@ def hold_still(check, run, label, seconds, screenshots, sprite=None,
                  f"{audio_after - audio_before} audio bytes with {loud} non-zero samples")
     check.expect(lines_after == lines_before, f"no flips while {label}", f"{lines_after - lines_before} lines")
     check.expect(loud == 0, f"silence while {label}", f"{loud} non-zero samples (peak {peak})")
+    # Not silence written on: the device's thread sleeps, so at most the buffers under way when it
+    # held are written (a buffer is 512 frames of 4 bytes; the game plays 44100 frames a second).
+    check.expect(audio_after - audio_before <= HELD_AUDIO_BYTES, f"no audio written while {label}",
+                 f"{audio_after - audio_before} bytes")
     if screenshots:
         check.picture(f"{label}-1", first)
         check.picture(f"{label}-2", second)
@@ -354,20 +361,26 @@ def focus_another_window(check, run):
     return other
 
 
+def into_battle(run, player):
+    """(screenshot, whether it shows a battle), after starting a new round if the player was shot down."""
+    shot = run.screenshot()
+    if screen.find_sprite_on_row(shot, player, PLAYER_ROW, SPRITE_ROWS_NEEDED)[0] is not None:
+        return shot, True
+    # Shot down already: Enter goes back to the title, Space into a new round with its music.
+    run.hold_key("Return", 0.2)
+    time.sleep(0.3)
+    run.hold_key("space", 0.2)
+    time.sleep(0.5)
+    shot = run.screenshot()
+    return shot, screen.find_sprite_on_row(shot, player, PLAYER_ROW, SPRITE_ROWS_NEEDED)[0] is not None
+
+
 def check_focus(check, run, assets):
     session = run.session
     player = load_asset_picture(assets, "samura.bmp")
     run.activate()
     before = run.screenshot()
-    in_battle = screen.find_sprite_on_row(before, player, PLAYER_ROW, SPRITE_ROWS_NEEDED)[0] is not None
-    if not in_battle:
-        # Shot down already: Enter goes back to the title, Space into a new round with its music.
-        run.hold_key("Return", 0.2)
-        time.sleep(0.3)
-        run.hold_key("space", 0.2)
-        time.sleep(0.5)
-        before = run.screenshot()
-        in_battle = screen.find_sprite_on_row(before, player, PLAYER_ROW, SPRITE_ROWS_NEEDED)[0] is not None
+    before, in_battle = into_battle(run, player)
     check.picture("before", before)
     music = sounding(run)
     check.figure(f"before: {'battle' if in_battle else 'not in battle'}, {music} non-zero samples in the last 0.5 s")
@@ -406,15 +419,16 @@ def check_focus(check, run, assets):
         run.activate()
         session.stop(other)
     if resumed(check, run, "focusing again"):
-        first = run.screenshot()
+        # Judged in a battle, whose enemy never stands still: a round lost meanwhile is started again.
+        first, battle_again = into_battle(run, player)
         time.sleep(0.3)
         second = run.screenshot()
         check.picture("refocused-1", first)
         check.picture("refocused-2", second)
         moving = not screen.identical(first, second)
         check.figure(f"after focusing again the screen is {'moving' if moving else 'still'}")
-        if in_battle and screen.find_sprite_on_row(second, player, PLAYER_ROW, SPRITE_ROWS_NEEDED)[0] is not None:
-            check.expect(moving, "the battle to move on after focusing again", "the same picture 0.3 s apart")
+        check.expect(battle_again, "a battle on screen after focusing again", "no player's sprite on its row")
+        check.expect(moving, "the battle to move on after focusing again", "the same picture 0.3 s apart")
     if not check.passed:
         attach_log(check, run)
 

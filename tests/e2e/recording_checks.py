@@ -1,7 +1,8 @@
 """End-to-end check of the play recording: a few seconds of battle played with real keys through the X
 server, a screenshot (F12) in the middle, the window closed; the recording it leaves must replay headless
 with every checkpoint matching, one of the replay's frames must equal the screenshot pixel for pixel, and
-the game itself must play it back in its window (--replay) with every checkpoint matching."""
+the game itself must play it back in its window (--replay) with every checkpoint matching while keys are
+pressed, and tell a copy with one changed checkpoint apart (its tick, its counts, exit 3)."""
 
 import glob
 import os
@@ -90,26 +91,70 @@ def check_recording(check, run, replay, pictures_folder, keep_folder=None):
     check.expect(bool(matching), "a replayed frame equal to the screenshot pixel for pixel", "none")
 
 
-def check_window_replay(check, run, recording):
-    """The game plays the recording back in its window, at its own pace, and ends with it."""
+def play_in_window(run, recording, name, press_keys):
+    """Plays `recording` (a file in the run's folder) back in the window; with `press_keys`, the
+    player's keys go to the window while it plays. (exit code or None, log, standard error)."""
     with open(recording) as file:
-        lines = file.read().splitlines()
-    checkpoints = sum(1 for line in lines if line.startswith("check "))
-    ticks = sum(int(line.split()[0]) for line in lines if line[:1].isdigit())
-    before = len(glob.glob(os.path.join(run.folder, "Recordings", "play-*.txt")))
-    with open(os.path.join(run.folder, "stderr-replay.txt"), "wb") as stderr:
+        ticks = sum(int(line.split()[0]) for line in file if line[:1].isdigit())
+    stderr_path = os.path.join(run.folder, f"stderr-{name}.txt")
+    with open(stderr_path, "wb") as stderr:
         process = run.session.spawn(run.command() + ["--replay", os.path.relpath(recording, run.folder)],
                                     cwd=run.folder, env=run.environment(), stderr=stderr)
+    run.process = process
     try:
+        if press_keys:
+            run.find_window()
+            run.activate()
+            # None of these may reach the game: the battle's keys and the title's.
+            for key in ["space", "Return", "Left", "Right"]:
+                if process.poll() is not None:
+                    break
+                run.hold_key(key, 0.3)
         code = process.wait(timeout=ticks / 30 + 30)
     except subprocess.TimeoutExpired:
         process.kill()
         code = None
-    log = run.log_text()
+    with open(stderr_path, encoding="utf-8", errors="replace") as file:
+        return code, run.log_text(), file.read()
+
+
+def check_window_replay(check, run, recording):
+    """The game plays the recording back in its window, at its own pace, with its own seed and not
+    the player's keys, ends with it and gives the counts; one with a changed checkpoint is told apart
+    and ends with 3."""
+    with open(recording) as file:
+        lines = file.read().splitlines()
+    checkpoints = [line for line in lines if line.startswith("check ")]
+    count = len(checkpoints)
+    ticks = sum(int(line.split()[0]) for line in lines if line[:1].isdigit())
+    check.require(count >= 2, "a recording with two checkpoints or more", f"{count}")
+    before = len(glob.glob(os.path.join(run.folder, "Recordings", "play-*.txt")))
+    code, log, stderr = play_in_window(run, recording, "replay", press_keys=True)
     check.log("log of the window replay", log)
-    check.require(code == 0, "the window replay ending by itself with 0", f"{code}")
-    expected = f"replay ended after {ticks} of {ticks} ticks: {checkpoints} of {checkpoints} checkpoints matched"
-    check.expect(expected in log, expected, next((l for l in log.splitlines() if "replay ended" in l), "no such line"))
+    check.log("standard error of the window replay", stderr)
+    check.require(code == 0, "the window replay, keys pressed during it, ending by itself with 0", f"{code}")
+    expected = f"replay ended after {ticks} of {ticks} ticks: {count} of {count} checkpoints matched"
+    check.expect(expected in log, expected + " (log)", next((l for l in log.splitlines() if "replay ended" in l),
+                                                              "no such line"))
+    check.expect(f"pellatine: {expected}" in stderr, expected + " (standard error)", stderr[-300:])
     after = len(glob.glob(os.path.join(run.folder, "Recordings", "play-*.txt")))
     check.expect(after == before, "no recording of the replay itself", f"{after - before} more")
-    check.figure(f"the window replay: {checkpoints} of {checkpoints} checkpoints matched")
+    check.figure(f"the window replay: {count} of {count} checkpoints matched")
+
+    # The second checkpoint's state changed by one bit: named with its tick, the values each in its
+    # place, and the last ones still compared.
+    words = checkpoints[1].split()
+    tick, state = words[1], words[3]
+    changed_state = f"{int(state, 16) ^ 1:08x}"
+    changed = os.path.join(run.folder, "changed.txt")
+    with open(changed, "w") as file:
+        file.write("\n".join(line.replace(f"check {tick} state {state}", f"check {tick} state {changed_state}")
+                             for line in lines) + "\n")
+    code, log, stderr = play_in_window(run, changed, "changed", press_keys=False)
+    check.log("standard error of the changed window replay", stderr)
+    check.require(code == 3, "the window replay of a changed checkpoint ending with 3", f"{code}")
+    difference = f"checkpoint at tick {tick}: state recorded {changed_state}, replayed {state}"
+    check.expect(f"pellatine: replay DIFFERS: {difference}" in stderr, difference, stderr[-300:])
+    check.expect(f"replay: {difference}" in log, difference + " (log)", log[-300:])
+    expected = f"replay ended after {ticks} of {ticks} ticks: {count - 1} of {count} checkpoints matched"
+    check.expect(f"pellatine: {expected}" in stderr, expected, stderr[-300:])

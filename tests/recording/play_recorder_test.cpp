@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +21,7 @@
 #include "platform/drawing/screen_checksum.h"
 #include "platform/log/log.h"
 #include "platform/platform.h"
+#include "platform/recording/asset_digest.h"
 #include "platform/recording/recording.h"
 #include "platform/recording/recording_files.h"
 #include "support/portable.h"
@@ -166,6 +170,11 @@ TEST_F(PlayRecorderTest, AFailedWriteEndsTheRecordingWithOneLogLine) {
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("recording stopped", first + 1), std::string::npos) << log;
   EXPECT_NE(log.find("the game plays on"), std::string::npos) << log;
+  // What failed, where, and the system's reason, in one line.
+  EXPECT_NE(log.find("recording stopped after tick 0: writing /dev/full failed (" + std::string(std::strerror(ENOSPC)) +
+                     "); the game plays on"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(PlayRecorderTest, TheFolderKeepsTheLast20PlaysWithin20MegabytesOldestGoingFirst) {
@@ -191,6 +200,110 @@ TEST_F(PlayRecorderTest, TheFolderKeepsTheLast20PlaysWithin20MegabytesOldestGoin
   EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000023.txt"));
   EXPECT_TRUE(fs::exists(folder_ / "play-20260101-000024.txt"));
   EXPECT_TRUE(fs::exists(current));
+}
+
+// The seed is written as the clock gave it, on either side of 2^31, and
+// reads back the same.
+TEST_F(PlayRecorderTest, EverySeedIsWrittenWholeAndReadsBack) {
+  for (const std::uint32_t seed : {0u, 2147483647u, 2147483648u, 4294967295u}) {
+    const fs::path path = folder_ / ("seed-" + std::to_string(seed) + ".txt");
+    PlayRecorder recorder(std::fopen(path.string().c_str(), "wb"), path.string(), {"1.0", seed, "T"}, now_);
+    Feed(recorder, std::vector<std::vector<int>>(3, std::vector<int>{}));
+    recorder.Finish();
+    EXPECT_NE(ReadFile(path).find("\nseed " + std::to_string(seed) + "\n"), std::string::npos) << ReadFile(path);
+    const auto recording = ReadRecording(path);
+    ASSERT_TRUE(recording) << seed;
+    EXPECT_EQ(recording->seed, seed);
+  }
+}
+
+// An asset here is the one recorded only if its size and its checksum both
+// match; each difference is named with both sides.
+TEST_F(PlayRecorderTest, AnAssetDiffersUnlessItsSizeAndChecksumBothMatch) {
+  std::ofstream(folder_ / "here.bmp", std::ios::binary) << "BM12";
+  const RecordedAsset here = DigestAsset("Vorlane\\eshot.bmp", folder_ / "here.bmp");
+  ASSERT_TRUE(here.found);
+  ASSERT_EQ(here.size, 4u);
+  const auto recorded = [&](bool found, std::uint64_t size, std::uint32_t crc32) {
+    RecordedAsset asset = here;
+    asset.found = found;
+    asset.size = size;
+    asset.crc32 = crc32;
+    return asset;
+  };
+  // One side of a difference as it is named.
+  const auto side = [](std::uint64_t size, std::uint32_t crc32) {
+    std::string text = std::to_string(size);
+    text += " bytes, CRC-32 ";
+    text += Hex32(crc32);
+    return text;
+  };
+  const std::uint32_t crc = here.crc32;
+  const struct {
+    const char* name;
+    RecordedAsset recorded;
+    const char* file;
+    std::string recorded_side;  // empty: no difference
+    std::string here_side;
+  } cases[] = {
+      {"the same", here, "here.bmp", "", ""},
+      {"same size, other checksum", recorded(true, 4, crc ^ 1u), "here.bmp", side(4, crc ^ 1u), side(4, crc)},
+      {"other size, same checksum", recorded(true, 5, crc), "here.bmp", side(5, crc), side(4, crc)},
+      {"gone since", here, "gone.bmp", side(4, crc), "missing or refused"},
+      {"new since", recorded(false, 0, 0), "here.bmp", "missing or refused", side(4, crc)},
+      {"missing then and now", recorded(false, 0, 0), "gone.bmp", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string said = AssetDifference(c.recorded, folder_ / c.file);
+    if (c.recorded_side.empty()) {
+      EXPECT_EQ(said, "") << c.name;
+      continue;
+    }
+    std::string expected = "asset 'Vorlane\\eshot.bmp' differs from the recording's: recorded ";
+    expected += c.recorded_side;
+    expected += ", here ";
+    expected += c.here_side;
+    EXPECT_EQ(said, expected) << c.name;
+  }
+}
+
+// The budget is in bytes of the earlier plays: exactly 20 MB of them stay,
+// one byte more and the oldest goes. (Sparse files: nothing is written.)
+TEST_F(PlayRecorderTest, TheBudgetKeepsExactly20MegabytesAndPrunesOneByteMore) {
+  const struct {
+    std::uintmax_t last_size;
+    bool oldest_kept;
+  } cases[] = {{10u * 1024 * 1024, true}, {10u * 1024 * 1024 + 1, false}};
+  for (const auto& c : cases) {
+    const fs::path oldest = folder_ / "play-20260101-000001.txt";
+    const fs::path last = folder_ / "play-20260101-000002.txt";
+    const fs::path current = folder_ / "play-20260101-000003.txt";
+    for (const fs::path& path : {oldest, last, current}) std::ofstream(path) << "";
+    fs::resize_file(oldest, 10u * 1024 * 1024);
+    fs::resize_file(last, c.last_size);
+    PruneRecordings(folder_, current);
+    EXPECT_EQ(fs::exists(oldest), c.oldest_kept) << c.last_size;
+    EXPECT_TRUE(fs::exists(last)) << c.last_size;
+    EXPECT_TRUE(fs::exists(current)) << c.last_size;
+  }
+}
+
+// The name holds the start's every field in its own place, so plays a
+// minute, an hour or a day apart never share one.
+TEST_F(PlayRecorderTest, TheNameIsTheStartsDateAndTimeFieldByField) {
+  std::tm started{};
+  started.tm_year = 2027 - 1900;
+  started.tm_mon = 2;  // March
+  started.tm_mday = 4;
+  started.tm_hour = 5;
+  started.tm_min = 6;
+  started.tm_sec = 7;
+  fs::path made;
+  std::string why;
+  std::FILE* file = CreateRecordingFile(folder_, 12, started, made, why);
+  ASSERT_TRUE(file) << why;
+  std::fclose(file);
+  EXPECT_EQ(made.filename(), "play-000012-20270304-050607.txt");
 }
 
 TEST_F(PlayRecorderTest, TwoPlaysInOneSecondGetTwoFiles) {

@@ -3,6 +3,7 @@
 // refused with the number of the line it is on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
@@ -117,7 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::to_string((set % 256 + 1 + set / 256) % 256) + "\n";
                            return runs;
                          }(),
-                     "different sets of keys"}),
+                     "different sets of keys"},
+        // One byte over the bound, a comment making up its length.
+        BadRecording{"line_one_byte_too_long", kH + "30 #" + std::string(4093, 'x') + "\n",
+                     "line 5: longer than 4096 bytes"},
+        BadRecording{"checkpoint_before_the_last",
+                     kH + "30\ncheck 30 state 00000000 screen 00000000\n" + "check 29 state 00000000 screen 00000000\n",
+                     "line 7: the checkpoint names tick 29 but the runs before it hold 30"},
+        BadRecording{"checkpoint_twice",
+                     kH + "30\ncheck 30 state 00000000 screen 00000000\n" + "check 30 state 00000000 screen 00000000\n",
+                     "line 7: a second checkpoint at tick 30"}),
     [](const testing::TestParamInfo<BadRecording>& param_info) { return std::string(param_info.param.name); });
 
 // What a full disk or a power cut leaves of a recording's start is told
@@ -141,6 +151,43 @@ TEST(RecordingReader, RunsOfTheSameKeysAreKeptAsOne) {
   ASSERT_EQ(recording->runs.size(), 1u);
   EXPECT_EQ(recording->runs.ticks(0), 1501u);
   EXPECT_EQ(recording->runs.keys(0), std::vector<int>{kKeyLeft});
+}
+
+// The longest line taken is 4096 bytes, its line end not counted (a
+// comment makes up its length here).
+TEST(RecordingReader, TakesALineOfExactly4096Bytes) {
+  for (const char* ending : {"\n", "\r\n"}) {
+    const std::string line = "30 #" + std::string(4092, 'x');
+    ASSERT_EQ(line.size(), kMaxRecordingLine);
+    std::string error;
+    const auto recording = Read(kH + line + ending + "end 30" + ending, error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->total_ticks, 30u);
+    EXPECT_TRUE(recording->ended);
+  }
+}
+
+// Every seed a 32-bit clock reading can give, on either side of 2^31.
+TEST(RecordingReader, TakesEverySeedFrom0To4294967295) {
+  for (const std::uint32_t seed : {0u, 1u, 2147483647u, 2147483648u, 3000000007u, 4294967295u}) {
+    std::string error;
+    const auto recording =
+        Read("recording 1\ngame 1.0\nseed " + std::to_string(seed) + "\nstart x\n30\nend 30\n", error);
+    ASSERT_TRUE(recording) << seed << ": " << error;
+    EXPECT_EQ(recording->seed, seed);
+  }
+}
+
+// A recording that ends after a whole line, but before its end line (the
+// game was killed between two writes), reads whole, marked as not ended.
+TEST(RecordingReader, AWholeLastLineWithoutTheEndLineIsNotAnEnd) {
+  std::string error;
+  const auto recording = Read(kH + "30\ncheck 30 state 00000000 screen 00000000\n2 left\n", error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_EQ(recording->total_ticks, 32u);
+  EXPECT_EQ(recording->checkpoints.size(), 1u);
+  EXPECT_FALSE(recording->ended);
+  EXPECT_EQ(recording->incomplete_line, 0);
 }
 
 TEST(RecordingReader, RandomBytesAreRefusedOrReadWithoutHarm) {

@@ -84,6 +84,7 @@ class ReplayRecording : public testing::Test {
     child.arguments.push_back("recording.txt");
     fs::remove(folder_ / "stderr.txt");
     fs::remove(folder_ / "Log.txt");
+    fs::remove(folder_ / "Log-replay.txt");
     const int code = RunToEnd(PELLATINE_REPLAY_EXE, child);
     stderr_text_ = ReadFile(folder_ / "stderr.txt");
     return code;
@@ -124,6 +125,30 @@ TEST_F(ReplayRecording, OneKeyChangedIsCaughtAtTheNextCheckpointWithItsTick) {
   EXPECT_EQ(Replay(Changed("30\ncheck 90", "1 left\n29\ncheck 90")), 3) << stderr_text_;
   EXPECT_NE(stderr_text_.find("checkpoint at tick 90: state recorded "), std::string::npos) << stderr_text_;
   EXPECT_NE(stderr_text_.find("(2 checkpoints before it matched)"), std::string::npos) << stderr_text_;
+  EXPECT_TRUE(fs::exists(folder_ / "Log-replay.txt")) << "the game ran, and logged beside the tool";
+}
+
+// A changed checkpoint is named with the recorded and the replayed value,
+// each in its place.
+TEST_F(ReplayRecording, AChangedCheckpointNamesTheRecordedAndTheReplayedValue) {
+  const auto at = recording_.find("check 60 state ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string state = recording_.substr(at + 15, 8);
+  const std::string screen = recording_.substr(recording_.find("screen ", at) + 7, 8);
+  const std::string other = state == "00000000" ? "00000001" : "00000000";
+  const struct {
+    std::string from, to, difference;
+  } cases[] = {
+      {"check 60 state " + state, "check 60 state " + other, "state recorded " + other + ", replayed " + state},
+      {"screen " + screen, "screen " + other, "screen recorded " + other + ", replayed " + screen},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Replay(Changed(c.from, c.to)), 3) << stderr_text_;
+    EXPECT_NE(
+        stderr_text_.find("DIFFERS: checkpoint at tick 60: " + c.difference + " (1 checkpoints before it matched)"),
+        std::string::npos)
+        << c.difference << ": " << stderr_text_;
+  }
 }
 
 TEST_F(ReplayRecording, ARecordingCutShortReplaysUpToTheCutAndSaysSo) {
@@ -131,6 +156,14 @@ TEST_F(ReplayRecording, ARecordingCutShortReplaysUpToTheCutAndSaysSo) {
   EXPECT_EQ(Replay(cut), 4) << stderr_text_;
   EXPECT_NE(stderr_text_.find("all 2 checkpoints match (90 of 90 ticks)"), std::string::npos) << stderr_text_;
   EXPECT_NE(stderr_text_.find("cut short after tick 90"), std::string::npos) << stderr_text_;
+  // Cut after a whole line: only the end line is missing.
+  const std::string whole = recording_.substr(0, recording_.find("end "));
+  EXPECT_EQ(Replay(whole), 4) << stderr_text_;
+  EXPECT_NE(stderr_text_.find("all 5 checkpoints match (" + std::to_string(kPlayTicks) + " of " +
+                              std::to_string(kPlayTicks) + " ticks)"),
+            std::string::npos)
+      << stderr_text_;
+  EXPECT_NE(stderr_text_.find("(it has no end line)"), std::string::npos) << stderr_text_;
 }
 
 TEST_F(ReplayRecording, BrokenRecordingsAreRefusedBeforeTheGameStarts) {
@@ -146,7 +179,9 @@ TEST_F(ReplayRecording, BrokenRecordingsAreRefusedBeforeTheGameStarts) {
   for (const auto& c : cases) {
     EXPECT_EQ(Replay(c.text), 2) << c.message;
     EXPECT_NE(stderr_text_.find(c.message), std::string::npos) << stderr_text_;
-    EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << "the game was started for: " << c.message;
+    // The tool's game writes Log-replay.txt (never the game's Log.txt).
+    EXPECT_FALSE(fs::exists(folder_ / "Log-replay.txt")) << "the game was started for: " << c.message;
+    EXPECT_FALSE(fs::exists(folder_ / "Log.txt")) << c.message;
   }
   EXPECT_EQ(Replay(recording_, "--seed=3"), 2);
   EXPECT_NE(stderr_text_.find("carries its own seed"), std::string::npos) << stderr_text_;

@@ -4,16 +4,24 @@
 // speakers and the recording of the play the page saves.
 //
 //   node browser_checks.mjs BUILD_WEB_FOLDER TITLE_FRAME.png ASSETS_FOLDER ENGLISH_TITLE_FRAME.png
+//                           [PELLATINE_REPLAY]
+//
+// With the native replay tool named, the recording the page saves is
+// replayed by it and must match at every checkpoint.
 //
 // Prints one line per check and exits non-zero if any failed.
-import { readFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { inflateSync } from "node:zlib";
-import { cpus, loadavg } from "node:os";
+import { cpus, loadavg, tmpdir } from "node:os";
 import { flipCounts, openGamePage, sleep } from "./page_session.mjs";
 
-const [buildFolder, titleFramePath, assetsFolder, englishTitlePath] = process.argv.slice(2);
+const [buildFolder, titleFramePath, assetsFolder, englishTitlePath, nativeReplay] = process.argv.slice(2);
+// Far from UTC, for this program and the browser it starts, so a name made
+// from the clock's UTC fields differs from one made from the local time.
+process.env.TZ = "Etc/GMT-14";
 const WIDTH = 640, HEIGHT = 480;
 const HUD_LEFT_BOX = [0, 0, 100, 16];
 const PLAYER_ROW = 400, PLAYER_STEP = 14;
@@ -205,12 +213,23 @@ try {
 
   // F12, still on the title: the frame as the browser's own download, a PNG
   // named as a desktop screenshot is, pixel for pixel the title.
+  // Its name is the player's local time (the browser runs fourteen hours
+  // east of UTC here: see TZ above), taken just before or just after.
+  const shotName = (at) => {
+    const two = (n) => String(n).padStart(2, "0");
+    return `Pellatine ${at.getFullYear()}-${two(at.getMonth() + 1)}-${two(at.getDate())} ` +
+      `${two(at.getHours())}-${two(at.getMinutes())}-${two(at.getSeconds())}.png`;
+  };
+  const pressedAt = new Date();
   const screenshot = await Promise.all([page.waitForEvent("download", { timeout: 5000 }), page.keyboard.press("F12")])
     .then(([found]) => found, () => null);
+  const savedAt = new Date();
   const downloadName = screenshot ? screenshot.suggestedFilename() : null;
   const downloadOff = screenshot ? differing(readOurPng(await screenshot.path()), expected) : -1;
-  check("screenshot", /^Pellatine \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/.test(downloadName) && downloadOff === 0,
-        `F12 downloaded ${JSON.stringify(downloadName)}; ${downloadOff} pixels differ from the native first title frame`);
+  const localNames = [shotName(pressedAt), shotName(new Date(pressedAt.getTime() + 1000)), shotName(savedAt)];
+  check("screenshot", localNames.includes(downloadName) && downloadOff === 0,
+        `F12 downloaded ${JSON.stringify(downloadName)} (local time ${localNames[0]}); ${downloadOff} pixels ` +
+        `differ from the native first title frame`);
 
   // F12's download panel takes the page's focus in Firefox: a focus loss just
   // after the game's own download is not the player leaving, and the game
@@ -312,9 +331,21 @@ try {
   // = elapsed x 30 on any machine; the plain rate is judged where the machine
   // was not overloaded, and one measured on an overloaded machine is said so
   // and taken once more.
+  // Each tick's timer is set for when the tick is due: a few timers a tick,
+  // not a page polling the clock (which would keep the pace too).
+  await page.evaluate(() => {
+    window.timersSet = [];
+    const setTimeout = window.setTimeout;
+    window.setTimeout = (callback, ms, ...rest) => {
+      window.timersSet.push(ms);
+      return setTimeout(callback, ms, ...rest);
+    };
+  });
   let pace;
   for (let attempt = 1; attempt <= 2; ++attempt) {
+    await page.evaluate(() => (window.timersSet = []));
     pace = await measurePace(consoleLines);
+    pace.timers = await page.evaluate(() => window.timersSet.slice());
     console.log(`  pace, try ${attempt}: ${pace.ticks} ticks over ${pace.span} ms of log stamps (${pace.rate.toFixed(2)} ` +
                 `ticks/s), ${pace.skipped.toFixed(1)} ticks skipped by pacer restarts; ${describeLoad(pace.load)}`);
     if (pace.rateOk || !pace.load.overloaded) break;
@@ -323,6 +354,11 @@ try {
   const elapsedTicks = (pace.span / 1000) * 30;
   check("pace accounted", pace.span >= 5000 && Math.abs(pace.ticks + pace.skipped - elapsedTicks) <= 1,
         `${pace.ticks} run + ${pace.skipped.toFixed(1)} skipped against ${elapsedTicks.toFixed(1)} ticks elapsed`);
+  const timersPerTick = pace.ticks > 0 ? pace.timers.length / pace.ticks : Infinity;
+  const waited = pace.timers.filter((ms) => ms > 0).length;
+  check("tick timers", timersPerTick <= 3 && waited >= pace.timers.length / 2,
+        `${pace.timers.length} timers set over ${pace.ticks} ticks (${timersPerTick.toFixed(2)} a tick), ${waited} of ` +
+        `them for later than at once`);
   if (pace.rateOk || !pace.load.overloaded) {
     check("pace", pace.rateOk, `${pace.rate.toFixed(2)} ticks/s over ${pace.span} ms of log stamps`);
   } else {
@@ -335,6 +371,19 @@ try {
   const checkpoints = (saved.match(/^check \d+ state [0-9a-f]{8} screen [0-9a-f]{8}$/gm) || []).length;
   check("recording", /^recording 1$/m.test(saved) && /^seed \d+$/m.test(saved) && /^\d+ space$/m.test(saved) &&
         checkpoints > 0, `${recording.suggestedFilename()}: ${saved.length} bytes, ${checkpoints} checkpoints`);
+  if (nativeReplay) {
+    // Replayed by the native tool: the play the page saved so far (no end
+    // line yet: cut short, exit 4) matches at every checkpoint.
+    const folder = mkdtempSync(join(tmpdir(), "pellatine-web-recording-"));
+    symlinkSync(resolve(assetsFolder), join(folder, "Vorlane"));
+    writeFileSync(join(folder, "play.txt"), saved);
+    const replay = spawnSync(resolve(nativeReplay), ["play.txt"], { cwd: folder, encoding: "utf8", timeout: 60000 });
+    rmSync(folder, { recursive: true, force: true });
+    const verdict = (replay.stderr || "").split("\n").filter((line) => /MATCHES|DIFFERS|only \d+ of/.test(line)).join("; ");
+    check("recording replayed", (replay.status === 0 || replay.status === 4) &&
+          verdict.includes(`MATCHES: all ${checkpoints} checkpoints match`),
+          `native replay: exit ${replay.status}, ${verdict || (replay.stderr || "").slice(-200)}`);
+  }
 
   // 7: served over http the page has no word about files; opened as a file
   // (where it cannot load its data) it says how to serve it.

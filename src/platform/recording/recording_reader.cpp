@@ -264,7 +264,9 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
         whole = true;
         break;
       }
-      if (line.size() == kMaxRecordingLine) {
+      // The bound is on what the line says: one byte more is taken only
+      // when it is the CR of a CR LF.
+      if (line.size() > kMaxRecordingLine || (line.size() == kMaxRecordingLine && c != '\r')) {
         error = std::string("line ") + std::to_string(number + 1) + ": longer than " +
                 std::to_string(kMaxRecordingLine) + " bytes";
         return std::nullopt;

@@ -1,6 +1,7 @@
 // Recording or playing back, for the real window.
 #include "platform/recording/recording_session.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/command_line/utf8_arguments.h"
@@ -67,10 +68,13 @@ void RecordingSession::EndTick(std::uint32_t state, const PixelBuffer& screen) {
   ++ticks_;
   AdoptFile(std::chrono::milliseconds(0));
   if (recorder_) recorder_->EndTick(state, screen, PlayRecorder::Clock::now());
-  if (check_ && !mismatch_logged_) {
-    if (const auto mismatch = check_->AfterTick(ticks_, state, screen)) {
+  // Every checkpoint is compared, so the counts at the end are right; the
+  // first difference is the one named.
+  if (check_) {
+    const auto mismatch = check_->AfterTick(ticks_, state, screen);
+    if (mismatch && !first_mismatch_) {
       LogLine("replay: " + mismatch->Describe());
-      mismatch_logged_ = true;
+      first_mismatch_ = mismatch;
     }
   }
 }
@@ -89,9 +93,14 @@ void RecordingSession::End() {
   housekeeper_.reset();
   recorder_.reset();
   if (check_) {
-    LogLine("replay ended after " + std::to_string(ticks_) + " of " + std::to_string(playback_->total_ticks) +
-            " ticks: " + std::to_string(check_->matched()) + " of " + std::to_string(check_->total()) +
-            " checkpoints matched");
+    const std::string ended = "replay ended after " + std::to_string(ticks_) + " of " +
+                              std::to_string(playback_->total_ticks) + " ticks: " + std::to_string(check_->matched()) +
+                              " of " + std::to_string(check_->total()) + " checkpoints matched";
+    LogLine(ended);
+    // Said on standard error too, as the headless replay says its verdict.
+    if (first_mismatch_) std::fprintf(stderr, "pellatine: replay DIFFERS: %s\n", first_mismatch_->Describe().c_str());
+    std::fprintf(stderr, "pellatine: %s\n", ended.c_str());
+    replay_differed_ = first_mismatch_.has_value();
   }
   check_.reset();
   cursor_.reset();

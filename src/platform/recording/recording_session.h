@@ -43,8 +43,12 @@ class RecordingSession {
   // After each tick, with the checksum of the game state it left.
   void EndTick(std::uint32_t state, const PixelBuffer& screen);
 
-  // Finishes the recording, or says how the playback went.
+  // Finishes the recording, or says how the playback went (in the log and
+  // on standard error).
   void End();
+
+  // Whether a recording played back differed from it at some checkpoint.
+  bool replay_differed() const { return replay_differed_; }
 
  private:
   // Hands the recorder its file once the housekeeper has made it, waiting
@@ -57,7 +61,8 @@ class RecordingSession {
   std::unique_ptr<RecordingHousekeeper> housekeeper_;
   std::optional<Recording> playback_;
   std::unique_ptr<CheckpointCheck> check_;
-  bool mismatch_logged_ = false;
+  std::optional<CheckpointMismatch> first_mismatch_;
+  bool replay_differed_ = false;
   std::unique_ptr<KeyRunCursor> cursor_;  // over playback_'s runs
   std::uint64_t ticks_ = 0;
 };
