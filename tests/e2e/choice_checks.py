@@ -108,7 +108,12 @@ def check_volume(check, run, assets):
     check.figure(f"muted: {loud} non-zero samples")
     check.expect(loud == 0, "silence while muted", f"{loud} non-zero samples (peak {peak})")
     run.hold_key("m", 0.05)
+    # Back from the next tick the game runs: on a slow machine (or under
+    # emulation) that may be a while.
+    deadline = time.monotonic() + allowance(3.0)
     loud, _peak = stretch_after(run, 0.5)
+    while loud == 0 and time.monotonic() < deadline:
+        loud, _peak = stretch_after(run, 0.3)
     check.expect(loud > 0, "the music back after mute again", "silence")
     for _ in range(5):
         run.hold_key("equal", 0.05)

@@ -149,7 +149,13 @@ std::optional<bool> RecordingOffInEnvironment(const char* value) {
   return std::nullopt;
 }
 
-std::string ShownEnvironmentValue(const char* value) { return "'" + ShownText(value ? value : "") + "'"; }
+std::string ShownEnvironmentValue(const char* value) {
+  // Appended, not "'" + ...: GCC 12 warns of a false overlap in that form.
+  std::string shown(1, '\'');
+  shown += ShownText(value ? value : "");
+  shown += '\'';
+  return shown;
+}
 
 RecordingChoice ChooseRecording(bool no_record_option, const char* environment_value) {
   const std::optional<bool> off = RecordingOffInEnvironment(environment_value);
