@@ -385,7 +385,9 @@ TEST(GameCommandLine, ReadsItsOptionsAndRefusesAnythingElse) {
   EXPECT_EQ(
       ChooseRecording(false, "\x1b").note,
       "PELLATINE_NO_RECORD='\\x1b' is not a value that turns recording off (1, true, yes or on): recording this play");
-  EXPECT_EQ(ShownEnvironmentValue(std::string(100, 'y').c_str()), "'" + std::string(40, 'y') + "...'");
+  std::string cut(1, '\'');  // appended: GCC 12 sees a false overlap in "'" + std::string(...)
+  cut += std::string(40, 'y') + "...'";
+  EXPECT_EQ(ShownEnvironmentValue(std::string(100, 'y').c_str()), cut);
 }
 
 }  // namespace
