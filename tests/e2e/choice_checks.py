@@ -108,8 +108,11 @@ def check_volume(check, run, assets):
     check.figure(f"muted: {loud} non-zero samples")
     check.expect(loud == 0, "silence while muted", f"{loud} non-zero samples (peak {peak})")
     run.hold_key("m", 0.05)
-    # Back from the next tick the game runs: on a slow machine (or under
-    # emulation) that may be a while.
+    # The player may have been shot down meanwhile (on a slow machine, or
+    # under emulation, the check takes long enough), and the game-over
+    # screen is silent once its jingle ends: a new round's music is heard
+    # only if the mute is undone.
+    into_battle(run)
     deadline = time.monotonic() + allowance(3.0)
     loud, _peak = stretch_after(run, 0.5)
     while loud == 0 and time.monotonic() < deadline:

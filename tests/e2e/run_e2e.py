@@ -79,8 +79,9 @@ def start_and_check(report, run, checks):
 
 
 def run_windows_checks(report, session, scratch, game, assets):
-    """Under Wine: a screenshot in the user's Pictures folder, the game's icon on its window and a
-    second copy raising it, then the unzipped game started from another folder."""
+    """Under Wine: a screenshot in the user's Pictures folder, the game's icon on its window, a
+    second copy raising it, the pause, volume and bound keys, then the unzipped game started from
+    another folder."""
     try:
         pictures_windows, pictures_linux = windows_checks.pictures_folder(session)
     except Exception as error:  # no answer from Wine: the checks that need it fail with the reason
@@ -93,9 +94,20 @@ def run_windows_checks(report, session, scratch, game, assets):
         ("12 screenshot", comfort_checks.check_screenshot, comforts, pictures_linux, pictures_windows),
         ("14 window icon", windows_checks.check_window_icon, comforts, ICONS),
         ("15 second copy raises", windows_checks.check_second_copy_raises, session, comforts),
+        ("30 pause", choice_checks.check_pause, comforts, assets),
+        ("31 volume", choice_checks.check_volume, comforts, assets),
     ])
     if comforts.process:
         session.stop(comforts.process)
+
+    # A copy whose settings bind keys of the player's own.
+    bound = GameRun(session, game, os.path.join(scratch, "bound-keys"), os.path.join(scratch, "runtime-k"), assets,
+                    wine=True)
+    os.makedirs(bound.runtime_dir)
+    choice_checks.write_bound_keys(bound)
+    start_and_check(report, bound, [("32 bound keys", choice_checks.check_bound_keys, bound, assets)])
+    if bound.process:
+        session.stop(bound.process)
 
     # The unzipped game started from a shortcut whose "Start in" is another folder.
     game_copy = windows_checks.game_folder_beside(scratch, game, assets, "unzipped game")

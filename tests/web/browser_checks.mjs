@@ -268,6 +268,33 @@ try {
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY]);
   check("no scrolling", scrolled[0] === 0 && scrolled[1] === 0, `page scrolled to ${scrolled}`);
 
+  // The pause key holds the game as a page without focus does (no flips,
+  // silence) until it is pressed again; the volume keys step the volume and
+  // mute silences the page.
+  const pausedAt = Date.now();
+  await page.keyboard.press("KeyP");
+  const paused = await waitFor(() => logged("paused by the player: holding the game", pausedAt), 1500);
+  const silentPaused = await waitFor(async () => (await page.evaluate(() => window.audioPeak())) === 0, 1000);
+  const pauseStill = Date.now();
+  await sleep(800);
+  const flipsPaused = flipCounts(consoleLines, pauseStill + 100, Date.now());
+  const goOnAt = Date.now();
+  await page.keyboard.press("KeyP");
+  const wentOn = await waitFor(() => logged("the player goes on", goOnAt), 1500);
+  const volumeAt = Date.now();
+  await page.keyboard.press("Minus");
+  const stepped = await waitFor(() => logged("volume 90", volumeAt), 1500);
+  await page.keyboard.press("KeyM");
+  const muted = await waitFor(() => logged("muted", volumeAt), 1500);
+  const silentMuted = await waitFor(async () => (await page.evaluate(() => window.audioPeak())) === 0, 1500);
+  await page.keyboard.press("KeyM");
+  await page.keyboard.press("Equal");
+  const back = await waitFor(() => logged("volume 100", volumeAt), 1500);
+  check("pause and volume", paused && silentPaused && flipsPaused.length === 0 && wentOn && stepped && muted &&
+        silentMuted && back,
+        `paused: ${paused} (silent ${silentPaused}, ${flipsPaused.length} flip lines), went on: ${wentOn}; ` +
+        `volume 90: ${stepped}, muted: ${muted} (silent ${silentMuted}), volume 100 again: ${back}`);
+
   // 5: a page without focus, or hidden, holds the game (no flips) until it is back.
   for (const [name, leave, comeBack] of [
     ["no focus", () => window.dispatchEvent(new FocusEvent("blur")),
