@@ -241,7 +241,9 @@ SettingsRead ReadSettingsText(std::string_view text) {
   return read;
 }
 
-std::string WriteSettingsText(std::string_view text, const Settings& settings) {
+namespace {
+
+std::string WriteOnce(std::string_view text, const Settings& settings) {
   const bool new_file = Trimmed(text).empty();
   const SortedLines sorted = SortLines(new_file ? std::string_view(kNewFileComment) : text);
   CSimpleIniA ini(/*a_bIsUtf8=*/true);
@@ -266,6 +268,22 @@ std::string WriteSettingsText(std::string_view text, const Settings& settings) {
     written += SI_NEWLINE_A;
     const std::string keys = KeysSectionComment();
     for (const std::string_view line : Lines(keys)) (written += line) += SI_NEWLINE_A;
+  }
+  return written;
+}
+
+}  // namespace
+
+std::string WriteSettingsText(std::string_view text, const Settings& settings) {
+  // SimpleIni may lay out a file that came in odd (a section given twice,
+  // comments between them) differently again when it reads back its own
+  // text; written until it comes out the same, the file a rewrite leaves is
+  // the one the next rewrite keeps, so repeated changes never make it drift.
+  std::string written = WriteOnce(text, settings);
+  for (int pass = 0; pass < 4; ++pass) {
+    std::string again = WriteOnce(written, settings);
+    if (again == written) break;
+    written = std::move(again);
   }
   return written;
 }
