@@ -290,7 +290,8 @@ def main():
 
             # Copies on displays of other sizes and scales: the window at the desktop's scale, the
             # window-size key, full screen taken by the window manager, sharp full screen on 1366x768.
-            scale_checks.run_scale_checks(report, scratch, game, assets, start_and_check, fail_everything)
+            scale_checks.run_scale_checks(report, scratch, game, assets, start_and_check, fail_everything,
+                                          emulated=arguments.emulated)
 
         # A sixth copy is played with real keys; its recording is replayed headless.
         if arguments.replay:

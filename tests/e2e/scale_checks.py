@@ -241,8 +241,9 @@ def check_sharp_full_screen(check, run, levels=0, allowed=0):
             attach_log(check, run)
 
 
-def run_scale_checks(report, scratch, game, assets, start_and_check, fail_everything):
-    """The checks above, each display started and stopped here."""
+def run_scale_checks(report, scratch, game, assets, start_and_check, fail_everything, emulated=False):
+    """The checks above, each display started and stopped here. Emulated, the vsynced renderer's check
+    is skipped, as check 9 is: its software OpenGL crawls under an emulator."""
     names = ["18 window at the desktop's scale", "19 window-size key", "20 full screen after the window manager's",
              "21 full screen remembered"]
     desktop = XSession(scratch)
@@ -283,6 +284,10 @@ def run_scale_checks(report, scratch, game, assets, start_and_check, fail_everyt
         start_and_check(report, run, [("22 sharp full screen on 1366x768", check_sharp_full_screen, run)])
         laptop.stop(run.process)
         # The same through the vsynced renderer (a texture enlarged by the whole number, then smoothed).
+        if emulated:
+            print("[SKIP] 22v sharp full screen through the vsynced renderer: software OpenGL under an emulator",
+                  flush=True)
+            return
         vsync = GameRun(laptop, game, os.path.join(scratch, "laptop-vsync"), os.path.join(scratch, "runtime-lv"),
                         assets, extra_env={"PELLATINE_PRESENT": "vsync"})
         os.makedirs(vsync.runtime_dir)
