@@ -8,3 +8,6 @@
 
 // `info` is the fstat of the open file `fd`.
 FileIdentity IdentityOfOpenFile(int fd, const struct stat& info);
+
+// What `info` alone says: device, inode, size, and the two times in ns.
+FileIdentity IdentityFromStat(const struct stat& info);

@@ -5,7 +5,6 @@
 // kept by wrapping the in-memory file system's own write and setattr.
 // Under Node.js's real file system (the replay tool) fstat is the host's.
 #include <emscripten.h>
-#include <time.h>
 
 #include "platform/files/file_identity_posix.h"
 
@@ -42,25 +41,10 @@ EM_JS(double, pellatine_changes_of_open_file, (int fd), {
 });
 // clang-format on
 
-std::int64_t Nanoseconds(const struct timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
 }  // namespace
 
 FileIdentity IdentityOfOpenFile(int fd, const struct stat& info) {
-  FileIdentity identity;
+  FileIdentity identity = IdentityFromStat(info);
   identity.changes = static_cast<std::uint64_t>(pellatine_changes_of_open_file(fd));
-  identity.device = static_cast<std::uint64_t>(info.st_dev);
-  identity.file = static_cast<std::uint64_t>(info.st_ino);
-  identity.size = static_cast<std::uint64_t>(info.st_size);
-  identity.modified_ns = Nanoseconds(info.st_mtim);
-  identity.changed_ns = Nanoseconds(info.st_ctim);
   return identity;
-}
-
-std::int64_t FileClockNow() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now);
 }
