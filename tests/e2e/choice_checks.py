@@ -7,7 +7,7 @@ import time
 import audio_checks
 import screen_checks as screen
 from game_checks import (PLAYER_ROW, PLAYER_START_X, SPRITE_ROWS_NEEDED, allowance, hold_still, load_asset_picture,
-                         resumed, sounding)
+                         resumed, sounding, wait_sounding)
 
 PANEL = (16, 16, 32)  # the overlay's panel colour, which no picture of the game's has
 BATTLE_MUSIC = "game_quorvelin_1_battle05.ogg"
@@ -59,12 +59,7 @@ def check_pause(check, run, assets):
     check.expect(wait_for_log_after(run, log_before, "the player goes on", allowance(3)),
                  "'the player goes on' in Log.txt", "not there")
     resumed(check, run, "the second press")
-    deadline = time.monotonic() + allowance(2.0)
-    music = sounding(run)
-    while music == 0 and time.monotonic() < deadline:
-        time.sleep(0.1)
-        music = sounding(run)
-    check.expect(music > 0, "the music again after the pause", "silence")
+    check.expect(wait_sounding(run, allowance(2.0)) > 0, "the music again after the pause", "silence")
     time.sleep(0.2)
     after = run.screenshot()
     check.expect(panel_pixels(after) == 0, "no sign once the game goes on", f"{panel_pixels(after)} panel pixels")

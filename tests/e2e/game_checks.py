@@ -344,6 +344,16 @@ def sounding(run, seconds=0.5):
     return audio_checks.loudness(run.audio_bytes(max(0, end - int(rate * seconds) * channels * 2), end))[0]
 
 
+def wait_sounding(run, seconds):
+    """Non-zero samples in the last half second of audio, once there are any or `seconds` have passed."""
+    deadline = time.monotonic() + seconds
+    music = sounding(run)
+    while music == 0 and time.monotonic() < deadline:
+        time.sleep(0.1)
+        music = sounding(run)
+    return music
+
+
 OTHER_WINDOWS = itertools.count(1)
 
 
@@ -394,11 +404,7 @@ def check_focus(check, run, assets):
         run.activate()
     resumed(check, run, "restoring")
     # The music paused with the window must play on once it is back: wait for the mixer's next buffers.
-    deadline = time.monotonic() + allowance(2.0)
-    music_back = sounding(run)
-    while music_back == 0 and time.monotonic() < deadline:
-        time.sleep(0.1)
-        music_back = sounding(run)
+    music_back = wait_sounding(run, allowance(2.0))
     check.figure(f"restored: {music_back} non-zero samples in the last 0.5 s")
     check.expect(music_back > 0, "sound again after restoring the window", "silence")
 
