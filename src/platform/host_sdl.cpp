@@ -297,7 +297,8 @@ class SdlHost final : public Host {
     while (!closed_ && !Active() && TerminationSignal() == 0 && !WindowDestroyedElsewhere()) {
       // The volume shown while paused goes after its moment.
       const auto now = FramePacer::Clock::now();
-      if (SDL_WaitEventTimeout(&event, choices_.VolumeShown(now) ? kHeldLookMs : wait_ms)) Handle(event);
+      if (SDL_WaitEventTimeout(&event, choices_.VolumeShown(now) ? static_cast<int>(kHeldLook.count()) : wait_ms))
+        Handle(event);
       RefreshHeldPicture();
     }
     EndHold(hold);
@@ -336,9 +337,8 @@ class SdlHost final : public Host {
   }
 
   // How often a game held without blocking (in the browser) looks at the
-  // events queued meanwhile.
+  // events queued meanwhile, and a held game while the volume shows.
   static constexpr std::chrono::milliseconds kHeldLook{100};
-  static constexpr int kHeldLookMs = 100;
 
   // Sees each event as it is queued (in the browser, from the page's own
   // event handlers, between calls).

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/settings/settings_table.h"  // [keys] names read as the file reads every name
 
 namespace {
 
@@ -22,13 +23,6 @@ constexpr PlayerActionInfo kTable[] = {
     {PlayerAction::kMute, "mute", "M", "sound off, and on again", -1},
 };
 // clang-format on
-
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 }  // namespace
 

@@ -42,6 +42,10 @@ const std::array<SettingEntry, 6> kTable{{
      [](const Settings& s) { return s.mute ? 1 : 0; }, [](Settings& s, int v) { s.mute = v != 0; }},
 }};
 
+bool HasNumbers(const SettingEntry& entry) { return entry.lowest <= entry.highest; }
+
+}  // namespace
+
 bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -50,10 +54,6 @@ bool SameWord(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-bool HasNumbers(const SettingEntry& entry) { return entry.lowest <= entry.highest; }
-
-}  // namespace
 
 std::span<const SettingEntry> SettingsTable() { return kTable; }
 

@@ -43,6 +43,10 @@ std::string SettingAllowedText(const SettingEntry& entry);
 // nothing with `why` saying what is wrong ("is out of range", ...).
 std::optional<int> ReadSettingValue(const SettingEntry& entry, std::string_view text, std::string& why);
 
+// Whether two names are the same in any case, as the settings file reads
+// its sections, names and words.
+bool SameWord(std::string_view a, std::string_view b);
+
 // The entry of [section] name (in any case), or null for a setting the game
 // does not know.
 const SettingEntry* FindSetting(std::string_view section, std::string_view name);

@@ -21,8 +21,6 @@ class PlayerChoices {
 
   // The volume goes up and down in steps of this many points of 100.
   static constexpr int kVolumeStep = 10;
-  static constexpr std::chrono::milliseconds kHeldLook{100};
-
   bool VolumeShown(Clock::time_point now) const { return overlay_.VolumeVisible(now); }
 
   // `apply_volume` hands the volume to the sound system; `paused_sign` is
@@ -48,7 +46,7 @@ class PlayerChoices {
 
   // Whether the picture must be shown again though the game's frame did not
   // change: the overlay came, changed or went since the last Compose.
-  // While the volume is shown, a held game looks at this every `kHeldLook`.
+  // While the volume is shown, a held game looks at this now and then.
   bool ShownPictureChanged(Clock::time_point now) const;
 
  private:
