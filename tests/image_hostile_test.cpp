@@ -272,7 +272,7 @@ TEST(HostileBmpTest, DrawingFromTheFileMatchesDrawingTheDecodedImage) {
   for (const Case& c : Cases()) {
     for (const bool transparent : {false, true}) {
       BackScreenBuffer from_file;
-      from_file.Pixels() = PixelBuffer(kScreenWidth, kScreenHeight, kGrey);
+      from_file.Fill(kGrey);
       Image scratch;
       const std::vector<std::uint8_t> bytes = c.bmp.Bytes();
       EXPECT_EQ(DrawBmp(bytes, from_file, 5, 7, transparent, scratch), c.problem) << c.name;
@@ -293,7 +293,7 @@ TEST(HostileBmpTest, ClearedScreenUnderAKeyedBackgroundStaysBlackWhereItIsBlack)
   const std::vector<std::uint8_t> bytes = Plain24(kScreenWidth, kScreenHeight, pixels).Bytes();
   for (const int x : {0, -1, 1}) {
     BackScreenBuffer screen;
-    screen.Pixels() = PixelBuffer(kScreenWidth, kScreenHeight, kGrey);
+    screen.Fill(kGrey);
     screen.Clear();
     Image scratch;
     ASSERT_EQ(DrawBmp(bytes, screen, x, 0, true, scratch), AssetProblem::kNone);

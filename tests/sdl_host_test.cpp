@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/drawing/back_screen.h"
 #include "platform/drawing/pixel_buffer.h"
@@ -19,6 +20,13 @@
 #include "support/portable.h"
 
 namespace {
+
+// What a back screen drawn all over (or not at all) since the last frame hands on.
+ScreenDamage WholeIf(bool changed) {
+  ScreenDamage damage;
+  if (changed) damage.AddWhole();
+  return damage;
+}
 
 class SdlHostTest : public ::testing::Test {
  protected:
@@ -118,7 +126,7 @@ class SdlHostControllerTest : public SdlHostTest {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SdlHostTest::SetUp();
     // The host starts its controllers once it has shown a frame.
-    host_->Present(PixelBuffer(kScreenWidth, kScreenHeight), true);
+    host_->Present(PixelBuffer(kScreenWidth, kScreenHeight), WholeIf(true));
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -281,15 +289,19 @@ TEST_F(SdlHostTest, TheVolumeKeysStepTheVolumeAndMuteTogglesIt) {
   ChangeSettings([](Settings& settings) { settings = Settings{}; });
 }
 
-// The colour of the window surface's top-left pixel, what was last shown,
-// as "red green blue".
-std::string ShownInWindow() {
-  // The host's window is the newest one SDL knows.
+// The host's window surface: the newest window SDL knows.
+SDL_Surface* HostWindowSurface() {
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 10000; ++id) {
     if (SDL_Window* found = SDL_GetWindowFromID(id)) window = found;
   }
-  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+// The colour of the window surface's top-left pixel, what was last shown,
+// as "red green blue".
+std::string ShownInWindow() {
+  SDL_Surface* surface = HostWindowSurface();
   if (!surface) return "no window surface";
   SDL_LockSurface(surface);
   Uint32 pixel = 0;
@@ -323,15 +335,53 @@ TEST_F(SdlHostTest, ShowsAFrameWhenItChangedOrTheWindowNeedsDrawing) {
   ASSERT_TRUE(Pump());
   for (const auto& c : cases) {
     // Red on show first, with nothing left owed to the window.
-    host_->Present(red, true);
-    host_->Present(red, false);
+    host_->Present(red, WholeIf(true));
+    host_->Present(red, WholeIf(false));
     ASSERT_EQ(ShownInWindow(), "255 0 0") << c.name;
     if (c.event != SDL_WINDOWEVENT_NONE) PushWindowEvent(c.event);
     ASSERT_TRUE(Pump());
     // The back screen is blue now; `changed` says whether it was drawn.
-    host_->Present(blue, c.changed);
+    host_->Present(blue, WholeIf(c.changed));
     EXPECT_EQ(ShownInWindow(), c.shown ? "0 0 255" : "255 0 0") << c.name;
   }
+}
+
+// Every pixel of the window surface, as the back screen's 0xAARRGGBB with
+// the alpha byte set.
+std::vector<std::uint32_t> WholeWindow() {
+  SDL_Surface* surface = HostWindowSurface();
+  if (!surface || surface->w != kScreenWidth || surface->h != kScreenHeight) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                    SDL_PIXELFORMAT_RGB888, pixels.data(), kScreenWidth * 4);
+  for (std::uint32_t& pixel : pixels) pixel |= kOpaque;
+  return pixels;
+}
+
+// Only what changed goes to the window, and the window still shows the
+// whole back screen; a window that lost its picture gets all of it again.
+TEST_F(SdlHostTest, AFrameSendsWhatChangedAndTheWindowShowsItAll) {
+  ASSERT_TRUE(Pump());
+  PixelBuffer screen(kScreenWidth, kScreenHeight, PackRgb(255, 0, 0));
+  host_->Present(screen, WholeIf(true));
+  ASSERT_EQ(WholeWindow(), screen.pixels);
+  ScreenDamage changed;
+  for (const PixelRect& rect : {PixelRect{100, 100, 50, 50}, PixelRect{0, 470, 640, 10}, PixelRect{630, 0, 10, 1}}) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      for (int x = rect.x; x < rect.x + rect.width; ++x) screen.at(x, y) = PackRgb(x % 256, y % 256, 7);
+    }
+    changed.Add(rect);
+  }
+  host_->Present(screen, changed);
+  EXPECT_EQ(WholeWindow(), screen.pixels);
+  // Something else drew over the window's picture: exposed, it is drawn whole.
+  SDL_Surface* surface = HostWindowSurface();
+  ASSERT_NE(surface, nullptr);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 255, 0));
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  ASSERT_TRUE(Pump());
+  host_->Present(screen, ScreenDamage{});
+  EXPECT_EQ(WholeWindow(), screen.pixels);
 }
 
 // A held game sleeps until its next event only on X11, whose wait returns

@@ -31,7 +31,7 @@ class HeadlessHost final : public Host {
   void SetCaption(const std::string&) override {}
   void ShowCursor(bool) override {}
   bool Pump(KeyboardState& keys, const HoldHooks& hold) override;
-  void Present(const PixelBuffer& screen, bool changed) override;
+  void Present(const PixelBuffer& screen, const ScreenDamage& changed) override;
   void Close() override {}
 
  private:

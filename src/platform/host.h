@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/drawing/screen_damage.h"
 #include "platform/input/keyboard_state.h"
 
 // What the host calls as it starts and stops holding the game still (the
@@ -47,9 +48,9 @@ class Host {
   // tick is due, or, while the game is held, a while.
   virtual std::chrono::milliseconds UntilTickDue() const { return std::chrono::milliseconds::zero(); }
 
-  // Shows `screen` (when `changed`, or when the window needs repainting)
-  // and waits for the next refresh.
-  virtual void Present(const PixelBuffer& screen, bool changed) = 0;
+  // Shows `screen` (what `changed` holds changed since the last call; all
+  // of it when the window needs repainting) and waits for the next refresh.
+  virtual void Present(const PixelBuffer& screen, const ScreenDamage& changed) = 0;
 
   // Where the player's volume goes (the sound system); the host applies
   // the settings' volume at once and each change the player makes.

@@ -25,4 +25,4 @@ bool HeadlessHost::Pump(KeyboardState& keys, const HoldHooks&) {
   return !close_requested_;
 }
 
-void HeadlessHost::Present(const PixelBuffer&, bool) { ++flips_; }
+void HeadlessHost::Present(const PixelBuffer&, const ScreenDamage&) { ++flips_; }

@@ -149,14 +149,24 @@ class SdlHost final : public Host {
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds::zero());
   }
 
-  void Present(const PixelBuffer& screen, bool changed) override {
+  void Present(const PixelBuffer& screen, const ScreenDamage& changed) override {
     const auto deadline = pacer_.NextDeadline(FramePacer::Clock::now());
     if (const auto skipped = pacer_.TakeSkipped(); log_flips_ && skipped.count() > 0)
       LogLine("pacer restarted: skipped " + std::to_string(skipped.count()) + " us");
     // Nothing is drawn for a window another program has destroyed.
     const auto now = FramePacer::Clock::now();
-    const bool show = (changed || repaint_ || choices_.ShownPictureChanged(now)) && !WindowDestroyedElsewhere();
-    if (show && presenter_) presenter_->Upload(choices_.Compose(screen, now), repaint_);
+    const bool show =
+        (!changed.empty() || repaint_ || choices_.ShownPictureChanged(now)) && !WindowDestroyedElsewhere();
+    if (show && presenter_) {
+      const PixelBuffer& shown = choices_.Compose(screen, now);
+      // Only what changed goes again while the window holds this back
+      // screen as the last upload left it; an overlay's picture goes whole.
+      const bool back_screen_shown = &shown == &screen;
+      presenter_->Upload(shown, repaint_, back_screen_shown && uploaded_back_screen_ ? &changed : nullptr);
+      uploaded_back_screen_ = back_screen_shown;
+    } else if (!changed.empty()) {
+      uploaded_back_screen_ = false;  // changes the window never took
+    }
     last_screen_ = &screen;
     if (screenshot_asked_) screenshots_.Take(screen);
     screenshot_asked_ = false;
@@ -215,6 +225,10 @@ class SdlHost final : public Host {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         DoPlayerAction(input_.Handle(event.key));
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        repaint_ = true;  // the renderer's textures lost what they held
         break;
       case SDL_CONTROLLERBUTTONDOWN:
         // The controller's Back button pauses, as the pause key does.
@@ -322,6 +336,7 @@ class SdlHost final : public Host {
     if (!presenter_ || !last_screen_ || WindowDestroyedElsewhere()) return;
     presenter_->Upload(choices_.Compose(*last_screen_, FramePacer::Clock::now()), true);
     presenter_->Show();
+    uploaded_back_screen_ = false;
   }
 
   void EndHold(const HoldHooks& hold) {
@@ -372,6 +387,7 @@ class SdlHost final : public Host {
   PlayerInput input_;
   PlayerChoices choices_{nullptr, PausedSign(TextLanguage::kJapanese)};
   const PixelBuffer* last_screen_ = nullptr;  // the back screen, once presented
+  bool uploaded_back_screen_ = false;         // the last upload was the back screen itself
   bool resumed_by_player_ = false;            // the last hold ended by the pause key
   FramePacer pacer_;
   Controllers controllers_;

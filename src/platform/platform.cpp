@@ -45,7 +45,6 @@ struct Platform {
   DataFolders folders;        // where the assets are read and the log goes
   std::string log_file_name;  // another name for the log (a replay's), or empty
   BackScreenBuffer back_screen{BackScreenBuffer::NoPixelsYet{}};
-  bool screen_changed = true;
   bool first_frame_shown = false;
   ImageTable images;
   // Memory reused by every image read; it keeps nothing between calls.
@@ -221,7 +220,6 @@ int InitPlatform() {
   } else {
     p.back_screen = BackScreenBuffer();
   }
-  p.screen_changed = true;
   p.first_frame_shown = false;
   p.keys = {};
   const std::uint32_t seed = ClockSeed();
@@ -319,14 +317,13 @@ int MillisecondsUntilTickDue() {
 void ClearDrawTarget() {
   Platform& p = P();
   p.back_screen.Clear();
-  p.screen_changed = true;
 }
 
 void Flip() {
   Platform& p = P();
   if (!p.open) return;
-  p.host->Present(p.back_screen.Pixels(), p.screen_changed);
-  p.screen_changed = false;
+  const ScreenDamage changed = p.back_screen.TakeChanged();
+  p.host->Present(p.back_screen.Pixels(), changed);
   if (!p.first_frame_shown) {
     // The monotonic stamp lets a measuring script time exec → first frame.
     p.first_frame_shown = true;
@@ -367,7 +364,6 @@ int DrawImage(int x, int y, int image, int transparent) {
   const Image* found = p.images.Find(image);
   if (!found) return -1;
   p.back_screen.Draw(*found, x, y, transparent != 0);
-  p.screen_changed = true;
   return 0;
 }
 
@@ -381,7 +377,6 @@ int DrawImageFile(int x, int y, const char* path, int transparent) {
     LogImageProblem(path, problem);
     return -1;
   }
-  p.screen_changed = true;
   return 0;
 }
 
@@ -390,8 +385,8 @@ std::uint32_t Colour(int red, int green, int blue) { return PackRgb(red, green, 
 int DrawText(int x, int y, const char* text, std::uint32_t colour, std::uint32_t) {
   Platform& p = P();
   if (!text) return -1;
-  DrawTextInLanguage(p.back_screen.Pixels(), x, y, text, colour, p.language);
-  p.screen_changed = true;
+  p.back_screen.DrawWith(
+      [&](PixelBuffer& pixels) { return DrawTextInLanguage(pixels, x, y, text, colour, p.language); });
   return 0;
 }
 
@@ -400,9 +395,9 @@ int DrawFormattedText(int x, int y, std::uint32_t colour, const char* format, ..
   if (!format) return -1;
   va_list args;
   va_start(args, format);
-  DrawFormattedTextInLanguage(p.back_screen.Pixels(), x, y, colour, p.language, format, args);
+  p.back_screen.DrawWith(
+      [&](PixelBuffer& pixels) { return DrawFormattedTextInLanguage(pixels, x, y, colour, p.language, format, args); });
   va_end(args);
-  p.screen_changed = true;
   return 0;
 }
 

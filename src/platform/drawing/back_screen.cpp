@@ -4,6 +4,7 @@
 #include "platform/drawing/back_screen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -28,8 +29,7 @@ std::uint32_t Blend(std::uint32_t src, std::uint32_t dst) {
 }
 
 // The part of a `width` x `height` source placed at (x, y) that lands on
-// the target. Worked out in 64 bits so positions far off-screen cannot
-// overflow.
+// the target, and where that part starts in the source.
 struct Clipped {
   int left = 0, top = 0;     // on the target
   int src_x = 0, src_y = 0;  // the same point in the source
@@ -38,13 +38,15 @@ struct Clipped {
 };
 
 Clipped Clip(const PixelBuffer& target, int x, int y, int width, int height) {
-  const long long left = std::max<long long>(0, x);
-  const long long top = std::max<long long>(0, y);
-  const long long right = std::min<long long>(target.width, static_cast<long long>(x) + width);
-  const long long bottom = std::min<long long>(target.height, static_cast<long long>(y) + height);
-  if (left >= right || top >= bottom) return {};
-  return {static_cast<int>(left),    static_cast<int>(top),          static_cast<int>(left - x),
-          static_cast<int>(top - y), static_cast<int>(right - left), static_cast<int>(bottom - top)};
+  const PixelRect on = ClipRect(x, y, width, height, target.width, target.height);
+  if (on.empty()) return {};
+  // Inside the source, so these fit its int sizes.
+  return {on.x,
+          on.y,
+          static_cast<int>(on.x - static_cast<long long>(x)),
+          static_cast<int>(on.y - static_cast<long long>(y)),
+          on.width,
+          on.height};
 }
 
 std::uint32_t Load32(const std::uint8_t* bytes) {
@@ -146,14 +148,48 @@ BackScreenBuffer::BackScreenBuffer() {
   pixels_.pixels.reserve(count);
   PrefaultForWriting(pixels_.pixels.data(), count * sizeof(std::uint32_t));
   pixels_.pixels.assign(count, kBlack);
+  since_shown_.AddWhole();
 }
 
-PixelBuffer& BackScreenBuffer::Pixels() {
-  if (clear_pending_) {
-    std::fill(pixels_.pixels.begin(), pixels_.pixels.end(), kBlack);
-    clear_pending_ = false;
-  }
+const PixelBuffer& BackScreenBuffer::Pixels() {
+  Settle();
   return pixels_;
+}
+
+void BackScreenBuffer::Settle() {
+  if (!clear_pending_) return;
+  clear_pending_ = false;
+  std::fill(pixels_.pixels.begin(), pixels_.pixels.end(), kBlack);
+  NoteAllChanged();
+}
+
+void BackScreenBuffer::Fill(std::uint32_t colour) {
+  clear_pending_ = false;
+  std::fill(pixels_.pixels.begin(), pixels_.pixels.end(), colour);
+  NoteAllChanged();
+}
+
+void BackScreenBuffer::NoteChanged(const PixelRect& rect) {
+  if (rect.width == pixels_.width && rect.height == pixels_.height) {
+    NoteAllChanged();
+    return;
+  }
+  since_shown_.Add(rect);
+  if (kept_version_ == 0) return;
+  since_kept_.Add(rect);
+  if (since_kept_.whole()) kept_version_ = 0;  // putting it all back is a whole draw
+}
+
+void BackScreenBuffer::NoteAllChanged() {
+  since_shown_.AddWhole();
+  kept_version_ = 0;
+}
+
+ScreenDamage BackScreenBuffer::TakeChanged() {
+  Settle();
+  ScreenDamage changed = since_shown_;
+  since_shown_.Clear();
+  return changed;
 }
 
 bool BackScreenBuffer::SettleBeforeDrawing(int x, int y, int width, int height) {
@@ -164,20 +200,62 @@ bool BackScreenBuffer::SettleBeforeDrawing(int x, int y, int width, int height) 
     clear_pending_ = false;
     return true;
   }
-  Pixels();
+  Settle();
   return false;
 }
 
 void BackScreenBuffer::Draw(const Image& image, int x, int y, bool transparent) {
+  DrawImage(image, 0, x, y, transparent);
+}
+
+void BackScreenBuffer::DrawKept(const Image& picture, std::uint64_t version, int x, int y, bool transparent) {
+  DrawImage(picture, version, x, y, transparent);
+}
+
+void BackScreenBuffer::DrawImage(const Image& image, std::uint64_t version, int x, int y, bool transparent) {
+  const PixelRect area = ClipRect(x, y, image.pixels.width, image.pixels.height, pixels_.width, pixels_.height);
   if (transparent && image.has_alpha) {
-    DrawImageRows(Pixels(), image, x, y, transparent, Copy::kKeyed);
+    Settle();
+    DrawImageRows(pixels_, image, x, y, transparent, Copy::kKeyed);
+    NoteChanged(area);
     return;
   }
   const bool black_under = SettleBeforeDrawing(x, y, image.pixels.width, image.pixels.height);
+  // Every pixel of the screen comes from the image: the screen is the image.
+  const bool whole_copy = area.width == pixels_.width && area.height == pixels_.height && (!transparent || black_under);
+  if (whole_copy && version != 0 && version == kept_version_ && x == kept_x_ && y == kept_y_) {
+    PutBack(image);
+    return;
+  }
   DrawImageRows(pixels_, image, x, y, transparent, black_under ? Copy::kOpaque : Copy::kKeyed);
+  if (!whole_copy) {
+    NoteChanged(area);
+    return;
+  }
+  NoteAllChanged();
+  kept_version_ = version;
+  kept_x_ = x;
+  kept_y_ = y;
+  since_kept_.Clear();
+}
+
+void BackScreenBuffer::PutBack(const Image& picture) {
+  for (const PixelRect& rect : since_kept_.rects()) {
+    for (int row = rect.y; row < rect.y + rect.height; ++row) {
+      CopyRow(&pixels_.at(rect.x, row), picture.pixels.data(rect.x - kept_x_, row - kept_y_), rect.width);
+    }
+  }
+  since_shown_.Add(since_kept_);
+  since_kept_.Clear();
 }
 
 void BackScreenBuffer::Draw(const Bgr24Rows& rows, int x, int y, bool transparent) {
   const bool black_under = SettleBeforeDrawing(x, y, rows.width, rows.height);
   DrawBgr24Rows(pixels_, rows, x, y, (transparent && !black_under) ? Copy::kKeyed : Copy::kOpaque);
+  NoteChanged(ClipRect(x, y, rows.width, rows.height, pixels_.width, pixels_.height));
+}
+
+std::uint64_t NewPictureVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/drawing/screen_damage.h"
 
 // A decoded image. Images from 32-bit files blend by their fourth byte when
 // drawn with transparency on; all others key out exact black.
@@ -39,6 +40,11 @@ void DrawBgr24Onto(PixelBuffer& target, const Bgr24Rows& rows, int x, int y, boo
 // now; the first draw that covers the whole screen writes the black itself
 // (a keyed background over black is an opaque copy), and anything else fills
 // it first. What the pixels show is always as if the clear had been done.
+//
+// It also keeps which parts changed: since they were last shown (so only
+// those go to the window), and since a kept picture last covered the whole
+// screen (so drawing that picture there again puts back only what was drawn
+// over it, and the pixels come out as a whole copy would leave them).
 class BackScreenBuffer {
  public:
   // A black 640 x 480 screen.
@@ -52,16 +58,47 @@ class BackScreenBuffer {
 
   void Clear() { clear_pending_ = true; }
   // The pixels, with any pending clear done.
-  PixelBuffer& Pixels();
+  const PixelBuffer& Pixels();
+  // Every pixel set to `colour`.
+  void Fill(std::uint32_t colour);
 
   void Draw(const Image& image, int x, int y, bool transparent);
   void Draw(const Bgr24Rows& rows, int x, int y, bool transparent);
+  // A picture whose pixels stay as they are for as long as `version` (see
+  // NewPictureVersion) does, drawn as Draw draws it.
+  void DrawKept(const Image& picture, std::uint64_t version, int x, int y, bool transparent);
+  // Any other drawing: `draw` is handed the pixels and returns the rectangle
+  // it changed on them.
+  template <typename DrawOnPixels>
+  void DrawWith(DrawOnPixels draw) {
+    Settle();
+    NoteChanged(draw(pixels_));
+  }
+
+  // What changed since the last call; the next call starts afresh.
+  ScreenDamage TakeChanged();
 
  private:
+  void DrawImage(const Image& image, std::uint64_t version, int x, int y, bool transparent);
   // Fills a pending clear unless a draw of `width` x `height` at (x, y)
   // covers the whole screen; true when the screen is black under it.
   bool SettleBeforeDrawing(int x, int y, int width, int height);
+  void Settle();
+  void NoteChanged(const PixelRect& rect);
+  void NoteAllChanged();
+  // Puts the kept picture back where anything was drawn over it.
+  void PutBack(const Image& picture);
 
   PixelBuffer pixels_;
   bool clear_pending_ = false;
+  ScreenDamage since_shown_;
+  // The kept picture the pixels show (version 0: none), at (kept_x_,
+  // kept_y_), but for what was drawn over it since.
+  std::uint64_t kept_version_ = 0;
+  int kept_x_ = 0;
+  int kept_y_ = 0;
+  ScreenDamage since_kept_;
 };
+
+// A version no picture has had before (never 0), for a picture just decoded.
+std::uint64_t NewPictureVersion();

@@ -18,6 +18,7 @@ AssetProblem DecodedFile::Take(const std::filesystem::path& path, std::vector<st
     return problem;
   }
   kept_ = false;
+  version_ = NewPictureVersion();  // the picture's pixels may change from here on
   if (problem == AssetProblem::kNone) problem = DecodeBmp(bytes, picture_);
   if (problem != AssetProblem::kNone) return problem;
   path_ = path;

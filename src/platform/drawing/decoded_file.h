@@ -24,6 +24,9 @@ class DecodedFile {
   // keeps nothing, and is opened, read and refused again on the next call.
   // Throws only what allocation throws.
   AssetProblem Take(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, const Image*& picture);
+  // The kept picture's version (see NewPictureVersion): a new one with
+  // every decode.
+  std::uint64_t version() const { return version_; }
 
  private:
   std::int64_t (*clock_)();
@@ -31,4 +34,5 @@ class DecodedFile {
   std::filesystem::path path_;
   FileIdentity identity_;
   Image picture_;
+  std::uint64_t version_ = 0;
 };

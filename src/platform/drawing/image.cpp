@@ -130,7 +130,7 @@ AssetProblem BmpFileReader::Draw(const std::filesystem::path& path, BackScreenBu
                                  bool transparent) {
   const Image* picture = nullptr;
   const AssetProblem problem = Contained([&] { return drawn_.Take(path, bytes_, picture); });
-  if (problem == AssetProblem::kNone) screen.Draw(*picture, x, y, transparent);
+  if (problem == AssetProblem::kNone) screen.DrawKept(*picture, drawn_.version(), x, y, transparent);
   return problem;
 }
 

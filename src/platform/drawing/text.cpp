@@ -92,7 +92,7 @@ void DrawCharacter(PixelBuffer& target, Coordinate x, Coordinate y, const unsign
 
 }  // namespace
 
-void DrawSjisText(PixelBuffer& target, int x, int y, std::string_view sjis, std::uint32_t colour) {
+PixelRect DrawSjisText(PixelBuffer& target, int x, int y, std::string_view sjis, std::uint32_t colour) {
   Coordinate pen = x;
   std::size_t i = 0;
   // The pen only moves right, so once past the right edge nothing more shows.
@@ -114,6 +114,7 @@ void DrawSjisText(PixelBuffer& target, int x, int y, std::string_view sjis, std:
     pen += kHalfWidthGlyphWidth;
     ++i;
   }
+  return ClipRect(x, y, pen - x, kGlyphHeight, target.width, target.height);
 }
 
 long long SjisTextWidth(std::string_view sjis) {

@@ -35,22 +35,20 @@ int PlacedX(int x, std::string_view original, std::string_view translated, TextP
   return static_cast<int>(x + shift);
 }
 
-void DrawTextInLanguage(PixelBuffer& target, int x, int y, std::string_view text, std::uint32_t colour,
-                        TextLanguage language) {
+PixelRect DrawTextInLanguage(PixelBuffer& target, int x, int y, std::string_view text, std::uint32_t colour,
+                             TextLanguage language) {
   const CatalogueEntry* entry = FindTranslation(language, text);
   if (entry == nullptr) {
-    DrawSjisText(target, x, y, text, colour);
-    return;
+    return DrawSjisText(target, x, y, text, colour);
   }
-  DrawSjisText(target, PlacedX(x, text, entry->translation, entry->placement), y, entry->translation, colour);
+  return DrawSjisText(target, PlacedX(x, text, entry->translation, entry->placement), y, entry->translation, colour);
 }
 
-void DrawFormattedTextInLanguage(PixelBuffer& target, int x, int y, std::uint32_t colour, TextLanguage language,
-                                 const char* format, std::va_list args) {
+PixelRect DrawFormattedTextInLanguage(PixelBuffer& target, int x, int y, std::uint32_t colour, TextLanguage language,
+                                      const char* format, std::va_list args) {
   const CatalogueEntry* entry = FindTranslation(language, format);
   if (entry == nullptr) {
-    DrawSjisText(target, x, y, Formatted(format, args), colour);
-    return;
+    return DrawSjisText(target, x, y, Formatted(format, args), colour);
   }
   // The compiled catalogue holds only translations whose conversions are
   // the original's, so the same arguments fit.
@@ -59,5 +57,5 @@ void DrawFormattedTextInLanguage(PixelBuffer& target, int x, int y, std::uint32_
   const std::string original = Formatted(format, original_args);
   va_end(original_args);
   const std::string translated = Formatted(std::string(entry->translation).c_str(), args);
-  DrawSjisText(target, PlacedX(x, original, translated, entry->placement), y, translated, colour);
+  return DrawSjisText(target, PlacedX(x, original, translated, entry->placement), y, translated, colour);
 }

@@ -20,12 +20,13 @@ const CatalogueEntry* FindTranslation(TextLanguage language, std::string_view or
 // x, stood: the same left edge, or the same centre.
 int PlacedX(int x, std::string_view original, std::string_view translated, TextPlacement placement);
 
-// Draws `text`, or its translation, as DrawSjisText does.
-void DrawTextInLanguage(PixelBuffer& target, int x, int y, std::string_view text, std::uint32_t colour,
-                        TextLanguage language);
+// Draws `text`, or its translation, as DrawSjisText does, and gives the
+// rectangle it may have changed.
+PixelRect DrawTextInLanguage(PixelBuffer& target, int x, int y, std::string_view text, std::uint32_t colour,
+                             TextLanguage language);
 
 // printf-style into a 2048-byte buffer, then drawn: the translated format is
 // given the same arguments, and placed by what the original format would
-// have drawn with them.
-void DrawFormattedTextInLanguage(PixelBuffer& target, int x, int y, std::uint32_t colour, TextLanguage language,
-                                 const char* format, std::va_list args);
+// have drawn with them. Gives the rectangle it may have changed.
+PixelRect DrawFormattedTextInLanguage(PixelBuffer& target, int x, int y, std::uint32_t colour, TextLanguage language,
+                                      const char* format, std::va_list args);

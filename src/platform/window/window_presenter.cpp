@@ -35,6 +35,44 @@ int RefreshRateOf(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
+// Each game pixel of `from` (a part of the picture) becomes a scale x scale
+// block at its place in `fit`: one output row is built, then copied down for
+// the block's other rows. Clipped where the output is smaller than the
+// picture.
+void ScaleBlocks(const PixelBuffer& screen, SDL_Surface& surface, const ScreenFit& fit, bool same_layout,
+                 const PixelRect& from) {
+  const int scale = fit.scale;
+  const int first_x = std::max(0, fit.x + from.x * scale);
+  const int last_x = std::min(surface.w, fit.x + (from.x + from.width) * scale);
+  if (first_x >= last_x) return;
+  auto* const pixels = static_cast<std::uint8_t*>(surface.pixels);
+  for (int y = from.y; y < from.y + from.height; ++y) {
+    // The block's output rows that are on the surface.
+    const int top = std::max(0, fit.y + y * scale);
+    const int bottom = std::min(surface.h, fit.y + (y + 1) * scale);
+    if (top >= bottom) continue;
+    const std::uint32_t* row = screen.data(0, y);
+    auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top) * surface.pitch);
+    int source = (first_x - fit.x) / scale;
+    int left_in_block = scale - (first_x - fit.x) % scale;
+    for (int x = first_x; x < last_x; ++source) {
+      const std::uint32_t pixel =
+          same_layout ? row[source]
+                      : SDL_MapRGB(surface.format, static_cast<Uint8>(row[source] >> 16),
+                                   static_cast<Uint8>(row[source] >> 8), static_cast<Uint8>(row[source]));
+      const int run = std::min(left_in_block, last_x - x);
+      std::fill_n(out + x, run, pixel);
+      x += run;
+      left_in_block = scale;
+    }
+    for (int out_row = top + 1; out_row < bottom; ++out_row) {
+      std::memcpy(
+          pixels + static_cast<std::ptrdiff_t>(out_row) * surface.pitch + static_cast<std::ptrdiff_t>(first_x) * 4,
+          out + first_x, static_cast<std::size_t>(last_x - first_x) * sizeof(std::uint32_t));
+    }
+  }
+}
+
 }  // namespace
 
 bool IsMultipleOfSixtyHz(int refresh_rate) {
@@ -77,7 +115,7 @@ bool WindowPresenter::OpenVsyncRenderer() {
   return false;
 }
 
-void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint) {
+void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint, const ScreenDamage* changed) {
   // In a browser, in its canvas, sized for the window's scale or the page's
   // full screen; a new size takes the whole picture again.
   int width = 0;
@@ -96,12 +134,28 @@ void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint) {
     page_fit_ = FitFor(full_screen_, width, height);
     return;
   }
+  if (repaint) painted_surface_ = nullptr;  // the window's borders are lost too
+  if (repaint || (changed && changed->whole())) changed = nullptr;
   if (!texture_) {
-    CopyToWindowSurface(screen);
+    CopyToWindowSurface(screen, changed);
     return;
   }
-  SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * static_cast<int>(sizeof(std::uint32_t)));
+  UpdateTexture(screen, changed);
   RenderPicture();
+}
+
+// The texture keeps what it was given (a renderer's reset makes the host
+// repaint), so only the changed parts go again.
+void WindowPresenter::UpdateTexture(const PixelBuffer& screen, const ScreenDamage* changed) {
+  const int pitch = screen.width * static_cast<int>(sizeof(std::uint32_t));
+  if (!changed) {
+    SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), pitch);
+    return;
+  }
+  for (const PixelRect& rect : changed->rects()) {
+    const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+    SDL_UpdateTexture(texture_, &area, screen.data(rect.x, rect.y), pitch);
+  }
 }
 
 // Whole numbers straight from the picture's texture, nearest neighbour; a
@@ -139,9 +193,9 @@ void WindowPresenter::Show() {
     ShowOnPageCanvas(page_fit_, page_width_, page_height_);
   } else if (renderer_) {
     SDL_RenderPresent(renderer_);
-  } else if (picture_only_) {
-    // The borders are already on screen: only the picture changes.
-    SDL_UpdateWindowSurfaceRects(window_, &picture_rect_, 1);
+  } else if (updated_count_ > 0) {
+    // The rest is already on screen: the borders, the parts that did not change.
+    SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_count_));
   } else {
     SDL_UpdateWindowSurface(window_);
   }
@@ -172,7 +226,7 @@ void WindowPresenter::SetFullScreen(bool full_screen) {
     if (!sdl_full_screen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowFullscreen(window_, 0);
   }
-  bordered_surface_ = nullptr;  // the new surface needs its borders painted
+  painted_surface_ = nullptr;  // the new surface needs its borders painted
   page_canvas_current_ = false;
 }
 
@@ -187,7 +241,7 @@ bool WindowPresenter::FollowSystem() {
   if (asked_until_ != 0 && SDL_GetTicks64() < asked_until_) return false;
   asked_until_ = 0;
   full_screen_ = shown;
-  bordered_surface_ = nullptr;
+  painted_surface_ = nullptr;
   page_canvas_current_ = false;
   return true;
 }
@@ -199,36 +253,60 @@ void WindowPresenter::UseBorderlessStandIn() {
   SDL_SetWindowBordered(window_, SDL_FALSE);
   SDL_SetWindowPosition(window_, display.x, display.y);
   SDL_SetWindowSize(window_, display.w, display.h);
-  bordered_surface_ = nullptr;
+  painted_surface_ = nullptr;
 }
 
-void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen) {
-  picture_only_ = false;
+void WindowPresenter::UpdateOnly(const SDL_Rect& rect) {
+  if (updated_count_ < updated_.size()) {
+    updated_[updated_count_++] = rect;
+  } else {
+    updated_count_ = 0;  // past the limit, all of it
+  }
+}
+
+void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen, const ScreenDamage* changed) {
+  updated_count_ = 0;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
+  // The changed parts alone only onto the surface that holds the last upload.
+  const bool painted = painted_surface_ == surface && painted_width_ == surface->w && painted_height_ == surface->h;
+  if (!painted) changed = nullptr;
+  painted_surface_ = surface;
+  painted_width_ = surface->w;
+  painted_height_ = surface->h;
   if (surface->w != screen.width || surface->h != screen.height) {
-    ScaleToWindowSurface(screen, *surface);
+    ScaleToWindowSurface(screen, *surface, painted, changed);
     return;
   }
-  const int width = std::min(surface->w, screen.width);
-  const int height = std::min(surface->h, screen.height);
   SDL_LockSurface(surface);
   const Uint32 format = surface->format->format;
+  const int row_bytes = screen.width * static_cast<int>(sizeof(std::uint32_t));
   if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
     // Same layout as ours (the alpha byte is ignored): plain row copies.
-    for (int y = 0; y < height; ++y) {
-      std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                  &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)],
-                  static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    auto copy = [&](const PixelRect& rect) {
+      for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                        static_cast<std::ptrdiff_t>(rect.x) * 4,
+                    screen.data(rect.x, y), static_cast<std::size_t>(rect.width) * sizeof(std::uint32_t));
+      }
+    };
+    if (changed) {
+      for (const PixelRect& rect : changed->rects()) {
+        copy(rect);
+        UpdateOnly({rect.x, rect.y, rect.width, rect.height});
+      }
+    } else {
+      copy({0, 0, screen.width, screen.height});
     }
   } else {
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.pixels.data(),
-                      screen.width * static_cast<int>(sizeof(std::uint32_t)), format, surface->pixels, surface->pitch);
+    SDL_ConvertPixels(screen.width, screen.height, SDL_PIXELFORMAT_ARGB8888, screen.pixels.data(), row_bytes, format,
+                      surface->pixels, surface->pitch);
   }
   SDL_UnlockSurface(surface);
 }
 
-void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface) {
+void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface, bool painted,
+                                           const ScreenDamage* changed) {
   const ScreenFit fit = FitFor(full_screen_, surface.w, surface.h);
   if (surface.format->BytesPerPixel != 4) {
     // Rare formats: SDL's own nearest-neighbour stretch.
@@ -243,64 +321,34 @@ void WindowPresenter::ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surfac
     return;
   }
   SDL_LockSurface(&surface);
-  const bool new_surface =
-      bordered_surface_ != &surface || bordered_width_ != surface.w || bordered_height_ != surface.h;
-  if (new_surface) {
-    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-    bordered_surface_ = &surface;
-    bordered_width_ = surface.w;
-    bordered_height_ = surface.h;
-  }
-  // The first show of a new surface carries its borders too.
-  picture_only_ = !new_surface;
-  picture_rect_ = {fit.x, fit.y, fit.width, fit.height};
+  // The first upload to a surface carries its borders too.
+  if (!painted) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+  SDL_Rect picture_rect{fit.x, fit.y, fit.width, fit.height};
   const SDL_Rect whole{0, 0, surface.w, surface.h};
-  SDL_IntersectRect(&picture_rect_, &whole, &picture_rect_);
+  SDL_IntersectRect(&picture_rect, &whole, &picture_rect);
   const Uint32 format = surface.format->format;
   const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
   // A sharp fill always lies inside its output.
-  const bool inside = picture_rect_.w == fit.width && picture_rect_.h == fit.height;
+  const bool inside = picture_rect.w == fit.width && picture_rect.h == fit.height;
   if (fit.sharp && same_layout && inside) {
     SharpBilinear(screen, fit.scale,
                   static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(fit.y) * surface.pitch +
                       static_cast<std::ptrdiff_t>(fit.x) * 4,
                   surface.pitch, fit.width, fit.height);
     SDL_UnlockSurface(&surface);
+    if (painted) UpdateOnly(picture_rect);
     return;
   }
-  const int scale = fit.scale;
-  // Each game pixel becomes a scale × scale block: build one output row,
-  // then copy it down for the block's other rows. Clipped where the output
-  // is smaller than the picture.
-  const int first_x = std::max(0, fit.x);
-  const int last_x = std::min(surface.w, fit.x + fit.width);
-  if (first_x >= last_x) {
-    SDL_UnlockSurface(&surface);
-    return;
-  }
-  auto* const pixels = static_cast<std::uint8_t*>(surface.pixels);
-  for (int y = 0; y < screen.height; ++y) {
-    // The block's output rows that are on the surface.
-    const int top = std::max(0, fit.y + y * scale);
-    const int bottom = std::min(surface.h, fit.y + (y + 1) * scale);
-    if (top >= bottom) continue;
-    const std::uint32_t* from = &screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width)];
-    auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top) * surface.pitch);
-    int source = (first_x - fit.x) / scale;
-    int left_in_block = scale - (first_x - fit.x) % scale;
-    for (int x = first_x; x < last_x; ++source) {
-      const std::uint32_t pixel =
-          same_layout ? from[source]
-                      : SDL_MapRGB(surface.format, static_cast<Uint8>(from[source] >> 16),
-                                   static_cast<Uint8>(from[source] >> 8), static_cast<Uint8>(from[source]));
-      const int run = std::min(left_in_block, last_x - x);
-      std::fill_n(out + x, run, pixel);
-      x += run;
-      left_in_block = scale;
-    }
-    for (int row = top + 1; row < bottom; ++row) {
-      std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * surface.pitch + static_cast<std::ptrdiff_t>(first_x) * 4,
-                  out + first_x, static_cast<std::size_t>(last_x - first_x) * sizeof(std::uint32_t));
+  if (!changed) {
+    ScaleBlocks(screen, surface, fit, same_layout, {0, 0, screen.width, screen.height});
+    if (painted) UpdateOnly(picture_rect);
+  } else {
+    for (const PixelRect& rect : changed->rects()) {
+      SDL_Rect out{fit.x + rect.x * fit.scale, fit.y + rect.y * fit.scale, rect.width * fit.scale,
+                   rect.height * fit.scale};
+      if (!SDL_IntersectRect(&out, &whole, &out)) continue;
+      ScaleBlocks(screen, surface, fit, same_layout, rect);
+      UpdateOnly(out);
     }
   }
   SDL_UnlockSurface(&surface);

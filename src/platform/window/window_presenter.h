@@ -8,9 +8,12 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/drawing/screen_damage.h"
 #include "platform/window/screen_fit.h"
 
 class WindowPresenter {
@@ -24,7 +27,9 @@ class WindowPresenter {
 
   // Hands the picture over; Show then puts it on screen. With `repaint`, the
   // window lost what it showed (resized, exposed), so all of it is put again.
-  void Upload(const PixelBuffer& screen, bool repaint);
+  // With `changed`, the picture differs from the last one handed over only
+  // there, so only that part goes again where the last one is still held.
+  void Upload(const PixelBuffer& screen, bool repaint, const ScreenDamage* changed = nullptr);
   void Show();
 
   // What was chosen and why, for the log.
@@ -45,8 +50,10 @@ class WindowPresenter {
 
  private:
   bool OpenVsyncRenderer();
-  void CopyToWindowSurface(const PixelBuffer& screen);
-  void ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface);
+  void UpdateTexture(const PixelBuffer& screen, const ScreenDamage* changed);
+  void CopyToWindowSurface(const PixelBuffer& screen, const ScreenDamage* changed);
+  void ScaleToWindowSurface(const PixelBuffer& screen, SDL_Surface& surface, bool painted, const ScreenDamage* changed);
+  void UpdateOnly(const SDL_Rect& rect);
   void UseBorderlessStandIn();
   void RenderPicture();
   SDL_Texture* PrescaledTexture(int scale);
@@ -61,15 +68,17 @@ class WindowPresenter {
   bool borderless_stand_in_ = false;
   Uint64 asked_until_ = 0;  // until then, the system may still be carrying out the last change asked for
   SDL_Rect windowed_bounds_{};
-  // The surface whose borders were last painted black, and its size.
-  SDL_Surface* bordered_surface_ = nullptr;
-  int bordered_width_ = 0;
-  int bordered_height_ = 0;
-  bool picture_only_ = false;         // Show updates only picture_rect_
+  // The surface that holds the last upload whole (its borders painted
+  // black too), and its size.
+  SDL_Surface* painted_surface_ = nullptr;
+  int painted_width_ = 0;
+  int painted_height_ = 0;
+  // What Show updates of the window surface: all of it when none.
+  std::array<SDL_Rect, ScreenDamage::kMaxRects> updated_{};
+  std::size_t updated_count_ = 0;
   bool on_page_canvas_ = false;       // Upload put the picture aside for the page's canvas
   bool page_canvas_current_ = false;  // the page's canvas shows the last upload, not another picture
-  SDL_Rect picture_rect_{};
-  ScreenFit page_fit_;  // where the picture goes on the page's canvas, and its size
+  ScreenFit page_fit_;                // where the picture goes on the page's canvas, and its size
   int page_width_ = 0;
   int page_height_ = 0;
 };
