@@ -8,13 +8,15 @@
 #pragma once
 
 #include "platform/drawing/pixel_buffer.h"
+#include "platform/drawing/screen_damage.h"
 #include "platform/window/screen_fit.h"
 
 // Readies `screen` for the canvas: the whole of it when `whole` (the canvas
-// holds something else), otherwise what changed since the last upload.
-// False where there is no page canvas (the desktop): the window's surface
-// is used instead.
-bool UploadToPageCanvas(const PixelBuffer& screen, bool whole);
+// holds something else), otherwise what changed since the last upload, found
+// among the bands `changed` touches (all bands when it is null). False where
+// there is no page canvas (the desktop): the window's surface is used
+// instead.
+bool UploadToPageCanvas(const PixelBuffer& screen, bool whole, const ScreenDamage* changed);
 
 // Puts what the last upload readied into the canvas, `fit` on a canvas of
 // `width` × `height` device pixels (1:1 at its top left, the canvas

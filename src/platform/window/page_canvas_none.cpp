@@ -1,7 +1,7 @@
 // Where the game has a window of its own there is no page canvas.
 #include "platform/window/page_canvas.h"
 
-bool UploadToPageCanvas(const PixelBuffer&, bool) { return false; }
+bool UploadToPageCanvas(const PixelBuffer&, bool, const ScreenDamage*) { return false; }
 
 void ShowOnPageCanvas(const ScreenFit&, int, int) {}
 

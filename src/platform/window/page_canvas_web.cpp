@@ -152,7 +152,7 @@ EM_JS(int, FullScreenHeight, (), { return Math.round(window.innerHeight * (windo
 
 }  // namespace
 
-bool UploadToPageCanvas(const PixelBuffer& screen, bool whole) {
+bool UploadToPageCanvas(const PixelBuffer& screen, bool whole, const ScreenDamage* changed) {
   Canvas& canvas = PageCanvas();
   if (canvas.width != screen.width || canvas.height != screen.height) {
     canvas.width = screen.width;
@@ -163,8 +163,18 @@ bool UploadToPageCanvas(const PixelBuffer& screen, bool whole) {
   }
   const int bands = (screen.height + kBandRows - 1) / kBandRows;
   canvas.band_changed.assign(static_cast<std::size_t>(bands), false);
+  // Only bands with a change in them can differ from what the canvas shows.
+  std::vector<bool> touched(static_cast<std::size_t>(bands), whole || !changed || changed->whole());
+  if (changed) {
+    for (const PixelRect& rect : changed->rects()) {
+      for (int band = rect.y / kBandRows; band <= (rect.y + rect.height - 1) / kBandRows; ++band) {
+        touched[static_cast<std::size_t>(band)] = true;
+      }
+    }
+  }
   const auto width = static_cast<std::size_t>(screen.width);
   for (int band = 0; band < bands; ++band) {
+    if (!touched[static_cast<std::size_t>(band)]) continue;
     const std::size_t first = static_cast<std::size_t>(band) * kBandRows * width;
     const std::size_t count = static_cast<std::size_t>(std::min(kBandRows, screen.height - band * kBandRows)) * width;
     if (!whole && SamePixels(&screen.pixels[first], &canvas.shown[first], count)) continue;

@@ -125,8 +125,9 @@ void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint, const Scre
   } else {
     SDL_GetWindowSize(window_, &width, &height);
   }
+  if (repaint || (changed && changed->whole())) changed = nullptr;
   const bool new_layout = width != page_width_ || height != page_height_;
-  on_page_canvas_ = !texture_ && UploadToPageCanvas(screen, repaint || !page_canvas_current_ || new_layout);
+  on_page_canvas_ = !texture_ && UploadToPageCanvas(screen, repaint || !page_canvas_current_ || new_layout, changed);
   page_canvas_current_ = on_page_canvas_;
   if (on_page_canvas_) {
     page_width_ = width;
@@ -135,7 +136,6 @@ void WindowPresenter::Upload(const PixelBuffer& screen, bool repaint, const Scre
     return;
   }
   if (repaint) painted_surface_ = nullptr;  // the window's borders are lost too
-  if (repaint || (changed && changed->whole())) changed = nullptr;
   if (!texture_) {
     CopyToWindowSurface(screen, changed);
     return;
