@@ -38,8 +38,6 @@ std::optional<std::uint32_t> Hex(std::string_view word) {
   return value;
 }
 
-std::string Shown(std::string_view word) { return ShownText(word); }
-
 std::vector<std::string_view> WordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t at = 0;
@@ -86,12 +84,12 @@ class LineReader {
       if (words.size() != 2 || !IsDigits(words[1])) return "the header line reads 'recording VERSION'";
       const auto format = Decimal(words[1], 1000000);
       if (!format || *format != static_cast<std::uint64_t>(kRecordingFormat))
-        return "recording format " + Shown(words[1]) + " is not one this program reads (it reads " +
+        return "recording format " + ShownText(words[1]) + " is not one this program reads (it reads " +
                std::to_string(kRecordingFormat) + ")";
       r_.format = kRecordingFormat;
       return {};
     }
-    if (r_.ended) return std::string("'").append(Shown(first)).append("' after the recording's end line");
+    if (r_.ended) return std::string("'").append(ShownText(first)).append("' after the recording's end line");
     if (first == "game") return Game(words);
     if (first == "seed") return Seed(words);
     if (first == "start") return Start(words);
@@ -106,7 +104,7 @@ class LineReader {
  private:
   std::string Game(const std::vector<std::string_view>& words) {
     if (words.size() != 2) return "the game line reads 'game VERSION'";
-    r_.game_version = Shown(words[1]);
+    r_.game_version = ShownText(words[1]);
     return {};
   }
 
@@ -121,7 +119,7 @@ class LineReader {
 
   std::string Start(const std::vector<std::string_view>& words) {
     if (words.size() != 2) return "the start line reads 'start TIME'";
-    r_.start = Shown(words[1]);
+    r_.start = ShownText(words[1]);
     return {};
   }
 
@@ -152,7 +150,7 @@ class LineReader {
       asset.crc32 = *crc;
     }
     const std::string_view path = line.substr(static_cast<std::size_t>(words[3].data() - line.data()));
-    if (!GameAssetMaxBytes(path)) return "asset '" + Shown(path) + "' is not one of the game's files";
+    if (!GameAssetMaxBytes(path)) return "asset '" + ShownText(path) + "' is not one of the game's files";
     asset.path = std::string(path);
     if (r_.assets.size() >= 64) return "more than 64 asset lines";
     r_.assets.push_back(std::move(asset));
@@ -162,7 +160,7 @@ class LineReader {
   // The ticks before it: what the runs so far add up to.
   std::string TickWord(std::string_view word, const char* what, std::uint64_t& tick) {
     const auto value = Decimal(word, kMaxRecordingTicks);
-    if (!value) return std::string("the ") + what + "'s tick '" + Shown(word) + "' is not a tick number";
+    if (!value) return std::string("the ") + what + "'s tick '" + ShownText(word) + "' is not a tick number";
     if (*value != r_.total_ticks)
       return std::string("the ") + what + " names tick " + std::to_string(*value) + " but the runs before it hold " +
              std::to_string(r_.total_ticks) + " ticks";
@@ -197,17 +195,17 @@ class LineReader {
   std::string Run(const std::vector<std::string_view>& words) {
     if (!seen_seed_) {
       return IsDigits(words.front()) ? "the header has no seed line before the first tick"
-                                     : "unknown line '" + Shown(words.front()) + "'";
+                                     : "unknown line '" + ShownText(words.front()) + "'";
     }
-    if (!IsDigits(words.front())) return "unknown line '" + Shown(words.front()) + "'";
+    if (!IsDigits(words.front())) return "unknown line '" + ShownText(words.front()) + "'";
     const auto count = Decimal(words.front(), kMaxRecordingTicks);
-    if (!count) return "count " + Shown(words.front()) + " is too large";
+    if (!count) return "count " + ShownText(words.front()) + " is too large";
     if (*count < 1) return "count 0: a run holds at least one tick";
     if (r_.total_ticks + *count > kMaxRecordingTicks) return "the recording runs too many ticks in total";
     std::vector<int> keys;
     for (std::size_t i = 1; i < words.size(); ++i) {
       const auto key = KeyFromName(words[i]);
-      if (!key) return "unknown key '" + Shown(words[i]) + "' (left, right, space, enter or a scan code 0 to 255)";
+      if (!key) return "unknown key '" + ShownText(words[i]) + "' (left, right, space, enter or a scan code 0 to 255)";
       keys.push_back(*key);
     }
     if (!r_.runs.Add(*count, keys))

@@ -43,9 +43,6 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// A value as a log line shows it.
-std::string Shown(std::string_view text) { return ShownText(text); }
-
 // The text split into lines as SimpleIni splits them: at "\r\n", "\r" or
 // "\n"; a UTF-8 byte order mark at the start is no part of the first line.
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -140,7 +137,7 @@ SortedLines SortLines(std::string_view text) {
     if (line.kind == SortedLine::kComment) {
       comments_since_entry.push_back(kept);
     } else if (line.kind == SortedLine::kUnreadable) {
-      sorted.problems.emplace_back(number, "'" + Shown(line.line) + "' " + line.why + "; kept as a comment");
+      sorted.problems.emplace_back(number, "'" + ShownText(line.line) + "' " + line.why + "; kept as a comment");
       kept = "; ";
       kept += line.line;
       kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
@@ -162,8 +159,8 @@ SortedLines SortLines(std::string_view text) {
 
 // One problem line for a setting the game knows.
 std::string ValueProblem(const SettingEntry& entry, std::string_view value, const std::string& why) {
-  return SettingLabel(entry) + " '" + Shown(value) + "' " + why + "; " + SettingValueText(entry, entry.default_value) +
-         " is used";
+  return SettingLabel(entry) + " '" + ShownText(value) + "' " + why + "; " +
+         SettingValueText(entry, entry.default_value) + " is used";
 }
 
 // Settings in [sections] the table does not have, and settings outside any.
@@ -178,9 +175,9 @@ void NoteUnknownSettings(const CSimpleIniA& ini, const SortedLines& sorted,
       if (FindSetting(section.pItem, name.pItem)) continue;
       if (Lower(section.pItem) == kKeysSection && FindPlayerAction(name.pItem)) continue;
       const auto found = sorted.line_of.find({Lower(section.pItem), Lower(name.pItem)});
-      const std::string where = *section.pItem ? " in [" + Shown(section.pItem) + "]" : " outside any [section]";
+      const std::string where = *section.pItem ? " in [" + ShownText(section.pItem) + "]" : " outside any [section]";
       problems.emplace_back(found == sorted.line_of.end() ? 0 : found->second,
-                            "unknown setting '" + Shown(name.pItem) + "'" + where + "; kept, not used");
+                            "unknown setting '" + ShownText(name.pItem) + "'" + where + "; kept, not used");
     }
   }
 }
