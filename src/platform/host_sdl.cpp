@@ -172,7 +172,10 @@ class SdlHost final : public Host {
     screenshot_asked_ = false;
     if (first_flip_of_tick_) key_reads_.RecordCost(FramePacer::Clock::now() - read_at_);
     first_flip_of_tick_ = false;
-    WaitUntil(deadline);
+    // A flip with nothing to show keeps its refresh in the schedule without
+    // sleeping until it: the next wait (the next tick's key read, or a flip
+    // that shows) is for a later refresh, so the pace stays the same.
+    if (show) WaitUntil(deadline);
     if (show && presenter_ && !WindowDestroyedElsewhere()) {
       presenter_->Show();
       repaint_ = false;
