@@ -169,7 +169,9 @@ void BackScreenBuffer::Fill(std::uint32_t colour) {
   NoteAllChanged();
 }
 
-void BackScreenBuffer::NoteChanged(const PixelRect& rect) {
+void BackScreenBuffer::NoteChanged(const PixelRect& changed) {
+  // Only what lies on the screen is ever put back or shown.
+  const PixelRect rect = ClipRect(changed.x, changed.y, changed.width, changed.height, pixels_.width, pixels_.height);
   if (rect.width == pixels_.width && rect.height == pixels_.height) {
     NoteAllChanged();
     return;

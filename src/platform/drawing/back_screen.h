@@ -84,7 +84,7 @@ class BackScreenBuffer {
   // covers the whole screen; true when the screen is black under it.
   bool SettleBeforeDrawing(int x, int y, int width, int height);
   void Settle();
-  void NoteChanged(const PixelRect& rect);
+  void NoteChanged(const PixelRect& changed);
   void NoteAllChanged();
   // Puts the kept picture back where anything was drawn over it.
   void PutBack(const Image& picture);
