@@ -109,6 +109,7 @@ class SdlHost final : public Host {
     if (log_presents_) LogLine("read " + MicrosecondStamp(read_at_));
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+    if (modes_.FollowAfterAsking()) repaint_ = true;
     if (!closed_ && !Active() && !driven_ && !WindowDestroyedElsewhere()) WhileInactive(hold);
     if (!closed_ && WindowDestroyedElsewhere()) {
       LogError("the game's window was destroyed by another program; the game ends");
@@ -130,7 +131,7 @@ class SdlHost final : public Host {
     }
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
-    if (modes_.FollowPage()) repaint_ = true;
+    if (modes_.FollowPage() || modes_.FollowAfterAsking()) repaint_ = true;
     if (closed_ || WindowDestroyedElsewhere()) return true;
     if (!Active()) {
       StartHold(hold);

@@ -149,6 +149,8 @@ bool WindowModes::FollowPage() {
   return FollowSystem() || resized;
 }
 
+bool WindowModes::FollowAfterAsking() { return presenter_ && presenter_->AskedChangeDue() && FollowSystem(); }
+
 bool WindowModes::FollowSystem() {
   if (!presenter_->FollowSystem()) return false;
   const bool full_screen = presenter_->full_screen();

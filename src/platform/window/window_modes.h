@@ -25,6 +25,10 @@ class WindowModes {
   // In a browser, whose page tells of its full screen by no event: looked
   // at before each tick.
   bool FollowPage();
+  // Once the wait for a change the game asked for is over: the system's
+  // last word may have come during the wait (an emulated or busy game reads
+  // its events late), so its state is looked at once more. Before each tick.
+  bool FollowAfterAsking();
 
   int scale() const { return scale_; }
 

@@ -232,7 +232,10 @@ void WindowPresenter::SetFullScreen(bool full_screen) {
 
 bool WindowPresenter::FollowSystem() {
   // The borderless stand-in is the game's own doing: nothing else changes it.
-  if (borderless_stand_in_) return false;
+  if (borderless_stand_in_) {
+    asked_until_ = 0;
+    return false;
+  }
   const bool shown = WindowShownFullScreen(window_);
   if (shown == full_screen_) {
     asked_until_ = 0;

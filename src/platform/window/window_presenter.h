@@ -47,6 +47,9 @@ class WindowPresenter {
   // that changed the game's. A change the game asked for is waited for a
   // while before the real state counts.
   bool FollowSystem();
+  // The wait for a change the game asked for is over, and the real state
+  // has not been looked at since.
+  bool AskedChangeDue() const { return asked_until_ != 0 && SDL_GetTicks64() >= asked_until_; }
 
  private:
   bool OpenVsyncRenderer();
