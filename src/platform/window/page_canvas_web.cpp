@@ -20,6 +20,7 @@ struct Canvas {
   std::vector<std::uint32_t> shown;  // the back screen as last uploaded
   std::vector<std::uint32_t> rgba;   // the same, each word's bytes in memory R, G, B, A
   std::vector<bool> band_changed;
+  std::vector<bool> band_touched;  // by the rectangles the frame changed
   int width = 0;
   int height = 0;
 };
@@ -164,7 +165,8 @@ bool UploadToPageCanvas(const PixelBuffer& screen, bool whole, const ScreenDamag
   const int bands = (screen.height + kBandRows - 1) / kBandRows;
   canvas.band_changed.assign(static_cast<std::size_t>(bands), false);
   // Only bands with a change in them can differ from what the canvas shows.
-  std::vector<bool> touched(static_cast<std::size_t>(bands), whole || !changed || changed->whole());
+  std::vector<bool>& touched = canvas.band_touched;
+  touched.assign(static_cast<std::size_t>(bands), whole || !changed || changed->whole());
   if (changed) {
     for (const PixelRect& rect : changed->rects()) {
       for (int band = rect.y / kBandRows; band <= (rect.y + rect.height - 1) / kBandRows; ++band) {

@@ -35,6 +35,8 @@ int RefreshRateOf(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
+SDL_Rect ToSdlRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
 // Each game pixel of `from` (a part of the picture) becomes a scale x scale
 // block at its place in `fit`: one output row is built, then copied down for
 // the block's other rows. Clipped where the output is smaller than the
@@ -153,7 +155,7 @@ void WindowPresenter::UpdateTexture(const PixelBuffer& screen, const ScreenDamag
     return;
   }
   for (const PixelRect& rect : changed->rects()) {
-    const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+    const SDL_Rect area = ToSdlRect(rect);
     SDL_UpdateTexture(texture_, &area, screen.data(rect.x, rect.y), pitch);
   }
 }
@@ -296,7 +298,7 @@ void WindowPresenter::CopyToWindowSurface(const PixelBuffer& screen, const Scree
     if (changed) {
       for (const PixelRect& rect : changed->rects()) {
         copy(rect);
-        UpdateOnly({rect.x, rect.y, rect.width, rect.height});
+        UpdateOnly(ToSdlRect(rect));
       }
     } else {
       copy({0, 0, screen.width, screen.height});
