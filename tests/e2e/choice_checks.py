@@ -145,20 +145,49 @@ def recorded_keys(run):
     return words
 
 
+def player_x(run, player):
+    return screen.find_sprite_on_row(run.screenshot(), player, PLAYER_ROW, minimum_rows=SPRITE_ROWS_NEEDED)[0]
+
+
+def battle_started_by(run, key, player, seconds):
+    """Presses `key` until the battle shows the player, within `seconds`; whether it did. A loaded machine can
+    hand the window its focus after the press, which the game then never sees, so it is pressed again."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        run.hold_key(key, 0.2)
+        shown_by = min(deadline, time.monotonic() + 1.0)
+        while time.monotonic() < shown_by:
+            if player_x(run, player) is not None:
+                return True
+    return False
+
+
+def settled_player_x(run, player, seconds):
+    """Where the player stands once two screenshots in a row agree, within `seconds` (a loaded machine can
+    still be working through the keys it was sent); None if the player is not seen there."""
+    deadline = time.monotonic() + seconds
+    last = player_x(run, player)
+    while time.monotonic() < deadline:
+        now = player_x(run, player)
+        if now is not None and now == last:
+            return now
+        last = now
+    return last
+
+
 def check_bound_keys(check, run, assets):
     """Keys bound in the settings' [keys] move and fire as the rules' own: W starts the battle and fires, A and
     D move; the game reads them as its own keys (its recording says so); a name no key has is named in the log
     with its line, and the pause key keeps its default."""
     player = load_asset_picture(assets, "samura.bmp")
     run.activate()
-    run.hold_key("w", 0.2)
-    time.sleep(0.5)
+    check.require(battle_started_by(run, "w", player, allowance(3)), "W starts the battle", "the title stays")
     run.hold_key("a", 0.4)
+    left_x = settled_player_x(run, player, allowance(2))
     after_a = run.screenshot()
-    left_x, _rows = screen.find_sprite_on_row(after_a, player, PLAYER_ROW, minimum_rows=SPRITE_ROWS_NEEDED)
     run.hold_key("d", 0.8)
+    right_x = settled_player_x(run, player, allowance(2))
     after_d = run.screenshot()
-    right_x, _rows = screen.find_sprite_on_row(after_d, player, PLAYER_ROW, minimum_rows=SPRITE_ROWS_NEEDED)
     run.hold_key("w", 0.3)
     check.picture("after-a", after_a)
     check.picture("after-d", after_d)
