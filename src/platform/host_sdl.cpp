@@ -80,8 +80,10 @@ class SdlHost final : public Host {
     SetWindowIcon(window_);
     modes_.SizeBeforeShowing(window_);
     if (!ShowWindowWithin(window_, kShowWindowLimit, why)) return false;
-    WatchForDestruction(window_);
     presenter_ = std::make_unique<WindowPresenter>(window_);
+    // Only now: making an OpenGL renderer replaces the window's X window
+    // with a new one, and the old one's destruction is SDL's own.
+    WatchForDestruction(window_);
     LogLine(std::string("video driver: ") + SDL_GetCurrentVideoDriver() + "; " + presenter_->description());
     modes_.AfterShowing(*presenter_);
     std::vector<std::string> key_problems;

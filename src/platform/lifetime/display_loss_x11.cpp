@@ -65,6 +65,7 @@ void EndAtOnceOnDisplayLoss(const char* video_driver) {
 
 void WatchForDestruction(SDL_Window* window) {
   watched_display = nullptr;
+  if (window != nullptr) window_destroyed = false;  // a new window, not yet gone
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
