@@ -41,9 +41,9 @@ TEST(WindowDestroyedElsewhere, IsHeardBeforeTheNextFrameInBothWaysOfPresenting) 
     KeyboardState keys{};
     ASSERT_TRUE(host->Pump(keys, {}));
 
-    PosixChild destroy({"/usr/bin/xdotool", "search", "--sync", "--name", "Pellatine destroyed elsewhere",
-                        "windowclose"},
-                       {"DISPLAY=" + display.name()}, "xdotool.txt");
+    PosixChild destroy(
+        {"/usr/bin/xdotool", "search", "--sync", "--name", "Pellatine destroyed elsewhere", "windowclose"},
+        {"DISPLAY=" + display.name()}, "xdotool.txt");
     ASSERT_EQ(destroy.WaitFor(10000ms), 0) << ReadFile("xdotool.txt");
     // xdotool ends once the display has destroyed the window, so its
     // notice is already on the game's connection: a frame about to be drawn

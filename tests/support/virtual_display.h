@@ -17,14 +17,15 @@
 // A private X server of the test's own. Xvfb picks a free display number
 // itself (-displayfd), taking over the locks killed servers left, and says
 // which once it accepts connections: two tests starting servers at once
-// never end up on one server.
+// never end up on one server. It never resets when its last client goes, so
+// a test may open the display again at once.
 class VirtualDisplay {
  public:
   VirtualDisplay() : number_file_("xvfb-display-" + std::to_string(getpid()) + ".txt") {
     std::filesystem::remove(number_file_);
-    server_ = std::make_unique<PosixChild>(
-        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"},
-        std::vector<std::string>{}, "xvfb.txt", number_file_);
+    server_ = std::make_unique<PosixChild>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten",
+                                                                    "tcp", "-noreset", "-screen", "0", "800x600x24"},
+                                           std::vector<std::string>{}, "xvfb.txt", number_file_);
     for (int wait = 0; wait < 1000 && name_.empty(); ++wait) {
       if (server_->WaitFor(std::chrono::milliseconds(10))) break;
       const std::string said = ReadFile(number_file_);
