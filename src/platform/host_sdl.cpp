@@ -133,7 +133,7 @@ class SdlHost final : public Host {
     }
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) Handle(event);
-    if (modes_.FollowPage() || modes_.FollowAfterAsking()) repaint_ = true;
+    if (modes_.FollowPage()) repaint_ = true;
     if (closed_ || WindowDestroyedElsewhere()) return true;
     if (!Active()) {
       StartHold(hold);
